@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test twice: plainly, then under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Window tests need a display, so the tests run under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+jobs=$(nproc)
+
+run_suite() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  xvfb-run -a -s "-screen 0 1024x768x24" \
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
+}
+
+run_suite build
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_suite build-asan -DZJ_SANITIZE=ON -DZJ_BUILD_BENCH=OFF
+echo "all tests passed"
