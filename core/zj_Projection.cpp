@@ -1,0 +1,127 @@
+#include "core/zj_Projection.h"
+
+#include "core/zj_ErrorLog.h"
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}
+
+// ---- zj_Projection ----
+
+zj_Projection::zj_Projection(int mode) : zj_BaseObject(ZJ_BASE_OBJECT) { setMode(mode); }
+
+zj_Projection::zj_Projection(int mode, int kind) : zj_BaseObject(ZJ_BASE_OBJECT), kind(kind) {
+    setMode(mode);
+}
+
+zj_Projection::zj_Projection(const zj_Projection& other)
+    : zj_BaseObject(other.getObjectType()), projectionMode(other.projectionMode) {}
+
+zj_Projection& zj_Projection::operator=(const zj_Projection& other) {
+    setObjectType(other.getObjectType());
+    projectionMode = other.projectionMode;
+    return *this;
+}
+
+void zj_Projection::setMode(int mode) {
+    projectionMode = mode;
+    if (mode >= ZJ_PROJECTION_NONE && mode <= ZJ_PROJECTION_ORTHO)
+        setObjectType(ZJ_PROJECTION + mode);
+}
+
+// ---- zj_Perspective ----
+
+zj_Perspective::zj_Perspective(double fovy, double near, double far)
+    : zj_Projection(ZJ_PROJECTION_PERSPECTIVE, ZJ_PROJECTION_PERSPECTIVE) {
+    setAll(fovy, near, far);
+}
+
+zj_Perspective::zj_Perspective(const zj_Perspective& other)
+    : zj_Projection(ZJ_PROJECTION_PERSPECTIVE, ZJ_PROJECTION_PERSPECTIVE) {
+    setAll(other.fovy, other.nearPlane, other.farPlane);
+}
+
+zj_Perspective& zj_Perspective::operator=(const zj_Perspective& other) {
+    setMode(ZJ_PROJECTION_PERSPECTIVE);
+    setAll(other.fovy, other.nearPlane, other.farPlane);
+    return *this;
+}
+
+bool zj_Perspective::setFovy(double value) {
+    if (!(value > 0.0 && value <= kPi)) {
+        zj_reportError("zj_Perspective", "setFovy", 1, "Fovy Angle Error.");
+        return false;
+    }
+    fovy = value;
+    return true;
+}
+
+bool zj_Perspective::setNear(double value) {
+    if (!(value > 0.0)) {
+        zj_reportError("zj_Perspective", "setNear", 1, "Near Plane Distance Error.");
+        return false;
+    }
+    nearPlane = value;
+    return true;
+}
+
+bool zj_Perspective::setFar(double value) {
+    if (!(value > 0.0)) {
+        zj_reportError("zj_Perspective", "setFar", 1, "Far Plane Distance Error.");
+        return false;
+    }
+    farPlane = value;
+    return true;
+}
+
+bool zj_Perspective::setAll(double fovyValue, double nearValue, double farValue) {
+    const bool a = setFovy(fovyValue);
+    const bool b = setNear(nearValue);
+    const bool c = setFar(farValue);
+    return a && b && c;
+}
+
+// ---- zj_ClipBox, zj_Frustum, zj_Ortho ----
+
+zj_ClipBox::zj_ClipBox(int mode, double l, double r, double b, double t, double n, double f)
+    : zj_Projection(mode, mode), left(l), right(r), bottom(b), top(t), nearPlane(n), farPlane(f) {}
+
+void zj_ClipBox::setAll(double l, double r, double b, double t, double n, double f) {
+    left = l;
+    right = r;
+    bottom = b;
+    top = t;
+    nearPlane = n;
+    farPlane = f;
+}
+
+void zj_ClipBox::copyValues(const zj_ClipBox& other) {
+    setAll(other.left, other.right, other.bottom, other.top, other.nearPlane, other.farPlane);
+}
+
+zj_Frustum::zj_Frustum(double l, double r, double b, double t, double n, double f)
+    : zj_ClipBox(ZJ_PROJECTION_FRUSTUM, l, r, b, t, n, f) {}
+
+zj_Frustum::zj_Frustum(const zj_Frustum& other)
+    : zj_ClipBox(ZJ_PROJECTION_FRUSTUM, 0, 0, 0, 0, 0, 0) {
+    copyValues(other);
+}
+
+zj_Frustum& zj_Frustum::operator=(const zj_Frustum& other) {
+    setMode(ZJ_PROJECTION_FRUSTUM);
+    copyValues(other);
+    return *this;
+}
+
+zj_Ortho::zj_Ortho(double l, double r, double b, double t, double n, double f)
+    : zj_ClipBox(ZJ_PROJECTION_ORTHO, l, r, b, t, n, f) {}
+
+zj_Ortho::zj_Ortho(const zj_Ortho& other) : zj_ClipBox(ZJ_PROJECTION_ORTHO, 0, 0, 0, 0, 0, 0) {
+    copyValues(other);
+}
+
+zj_Ortho& zj_Ortho::operator=(const zj_Ortho& other) {
+    setMode(ZJ_PROJECTION_ORTHO);
+    copyValues(other);
+    return *this;
+}
