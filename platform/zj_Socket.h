@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+// Our stand-in for the few socket calls the game host makes. The calls keep the shape of
+// the originals (a handle, -1 on failure, the failure code fetched afterwards), but they
+// are made safe for Linux: no call raises SIGPIPE, and a call interrupted by a signal is
+// resumed rather than reported as a failure.
+
+using zj_Socket = int;
+constexpr zj_Socket ZJ_INVALID_SOCKET = -1;
+
+// Directions for zj_shutdown.
+enum zj_ShutdownHow { ZJ_SD_RECEIVE = 0, ZJ_SD_SEND = 1, ZJ_SD_BOTH = 2 };
+
+// Process-wide start and end of the socket layer. POSIX needs no set-up, so start-up
+// always succeeds; the pair is kept so the server's lifecycle reads the same everywhere.
+bool zj_socketStartup();
+void zj_socketCleanup();
+
+// The code of the last failed socket call on this thread (an errno value).
+int zj_socketError();
+
+zj_Socket zj_socket(int family, int type, int protocol);
+int zj_setsockopt(zj_Socket s, int level, int name, const void* value, int valueSize);
+int zj_bind(zj_Socket s, const sockaddr* address, int addressSize);
+int zj_listen(zj_Socket s, int backlog);
+int zj_getsockname(zj_Socket s, sockaddr* address, int* addressSize);
+
+// Waits for one connection. EINTR is retried; `addressSize` is in/out as with accept.
+zj_Socket zj_accept(zj_Socket s, sockaddr* address, int* addressSize);
+
+// One receive: the byte count, 0 when the peer has closed, -1 on failure. EINTR is retried.
+int zj_recv(zj_Socket s, void* buffer, std::size_t size, int flags);
+
+// One send: the byte count or -1. Never raises SIGPIPE (MSG_NOSIGNAL is always added).
+int zj_send(zj_Socket s, const void* data, std::size_t size, int flags);
+
+int zj_shutdown(zj_Socket s, int how);
+int zj_closesocket(zj_Socket s);
+
+// Receives exactly `size` bytes, looping over partial receives. Returns false when the peer
+// closed before all bytes arrived or the receive failed (zj_socketError tells which code).
+bool zj_recvAll(zj_Socket s, void* buffer, std::size_t size);
+
+// Sends the whole buffer, looping over partial sends. Returns false when the send fails or
+// no byte could be sent for `timeoutMs` (the code is then ETIMEDOUT); the caller then treats
+// the connection as ended, since part of the message may already be on the wire.
+bool zj_sendAll(zj_Socket s, const void* data, std::size_t size, int timeoutMs);
