@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <netinet/tcp.h>
+
 #include "host/HostConsole.h"
 #include "platform/zj_Clock.h"
 
@@ -84,6 +86,10 @@ void CPlayerThread::Accept() {
         connected.store(false);
         return;
     }
+    // Small replies every frame would otherwise meet Nagle's algorithm and the peer's delayed
+    // acknowledgements and leave in bursts.
+    const int noDelay = 1;
+    zj_setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &noDelay, int(sizeof noDelay));
     {
         std::lock_guard<std::mutex> guard(sendLock);
         clientSocket = client;

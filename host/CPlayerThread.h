@@ -37,6 +37,10 @@ public:
 
     bool IsConnected() const { return connected.load(); }
 
+    // Appends a record under `sharedLock`, dropping the oldest beyond MAX_QUEUED_RECORDS. The
+    // slot's thread does this for every record it receives.
+    void QueueRecord(const PlayerRecord& record);
+
     // Takes the oldest queued record into `record`; false (and `record` unchanged) when empty.
     bool PopRecord(PlayerRecord& record);
     bool HasQueuedMoreThanOne();
@@ -62,7 +66,6 @@ private:
     // Sends one message whole under the send lock: 0, or the failure code when it could not
     // go out (after which nothing more is sent on this connection).
     int SendMessage(const void* data, std::size_t size);
-    void QueueRecord(const PlayerRecord& record);
 
     sockaddr_in clientAddress{};
     int clientAddressLength = 16;
