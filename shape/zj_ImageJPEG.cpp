@@ -1,0 +1,167 @@
+// JPEG reading and writing of zj_Image through libjpeg's 6b interface.
+//
+// libjpeg's standard error manager ends the process on an error. Ours jumps back (longjmp)
+// and prints nothing; as for PNG, each function that calls setjmp keeps its state in an
+// object owned by its caller, whose destructor releases the codec on every path.
+#include "shape/zj_Image.h"
+
+#include <csetjmp>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include <jpeglib.h>
+
+namespace {
+
+struct CloseFile {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
+
+struct JpegError {
+    jpeg_error_mgr manager; // first, so libjpeg's pointer to it is a pointer to the whole
+    std::jmp_buf jump;
+};
+
+void jpegErrorExit(j_common_ptr codec) {
+    std::longjmp(reinterpret_cast<JpegError*>(codec->err)->jump, 1);
+}
+// Warnings and trace messages are still counted by libjpeg, just never printed.
+void jpegOutputMessage(j_common_ptr) {}
+
+void installErrorManager(JpegError& error) {
+    jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegErrorExit;
+    error.manager.output_message = jpegOutputMessage;
+}
+
+struct JpegReadState {
+    jpeg_decompress_struct codec;
+    JpegError error;
+    bool created = false;
+    std::vector<JSAMPLE> row;
+    zj_Image picture; // decoded here, so the target stays unchanged on failure
+    JpegReadState() { std::memset(&codec, 0, sizeof codec); }
+    ~JpegReadState() {
+        if (created) jpeg_destroy_decompress(&codec);
+    }
+};
+
+struct JpegWriteState {
+    jpeg_compress_struct codec;
+    JpegError error;
+    bool created = false;
+    std::vector<JSAMPLE> row;
+    JpegWriteState() { std::memset(&codec, 0, sizeof codec); }
+    ~JpegWriteState() {
+        if (created) jpeg_destroy_compress(&codec);
+    }
+};
+
+bool allocate(std::vector<JSAMPLE>& v, std::size_t n) {
+    try {
+        v.resize(n);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// Calls setjmp; see the file comment.
+bool decodeJPEG(JpegReadState& s, std::FILE* file) {
+    s.codec.err = &s.error.manager;
+    installErrorManager(s.error);
+    if (setjmp(s.error.jump)) return false;
+    jpeg_create_decompress(&s.codec);
+    s.created = true;
+    jpeg_stdio_src(&s.codec, file);
+    if (jpeg_read_header(&s.codec, TRUE) != JPEG_HEADER_OK) return false;
+    // Colour or greyscale files only: CMYK and YCCK would not fit rows of three bytes.
+    if (s.codec.num_components != 1 && s.codec.num_components != 3) return false;
+    s.codec.out_color_space = JCS_RGB;
+    // The sides come from the file: check the buffer before decoding or allocating.
+    if (s.codec.image_width > 0x7fffffffu || s.codec.image_height > 0x7fffffffu) return false;
+    if (!zj_Image::fitsDataModel(int(s.codec.image_width), int(s.codec.image_height))) return false;
+    jpeg_start_decompress(&s.codec);
+    if (s.codec.output_components != 3) return false;
+    const int width = int(s.codec.output_width);
+    const int height = int(s.codec.output_height);
+    if (!s.picture.create(width, height, true)) return false;
+    if (!allocate(s.row, std::size_t(width) * 3)) return false;
+
+    std::uint8_t* buffer = s.picture.getBufPointer();
+    while (s.codec.output_scanline < s.codec.output_height) {
+        const int y = int(s.codec.output_scanline);
+        JSAMPROW rows[1] = {s.row.data()};
+        if (jpeg_read_scanlines(&s.codec, rows, 1) != 1) return false;
+        const JSAMPLE* in = s.row.data();
+        std::uint8_t* out = buffer + s.picture.pixelOffset(0, y);
+        for (int x = 0; x < width; ++x, in += 3, out += 4) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = 255;
+        }
+    }
+    jpeg_finish_decompress(&s.codec);
+    return true;
+}
+
+// Calls setjmp; see the file comment.
+bool encodeJPEG(JpegWriteState& s, const zj_Image& image, int quality, std::FILE* file) {
+    s.codec.err = &s.error.manager;
+    installErrorManager(s.error);
+    if (setjmp(s.error.jump)) return false;
+    jpeg_create_compress(&s.codec);
+    s.created = true;
+    jpeg_stdio_dest(&s.codec, file);
+    s.codec.image_width = JDIMENSION(image.getWidth());
+    s.codec.image_height = JDIMENSION(image.getHeight());
+    s.codec.input_components = 3;
+    s.codec.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&s.codec);
+    jpeg_set_quality(&s.codec, quality, TRUE);
+    jpeg_start_compress(&s.codec, TRUE);
+    const std::uint8_t* buffer = image.getBufPointer();
+    const int width = image.getWidth();
+    while (s.codec.next_scanline < s.codec.image_height) {
+        const std::uint8_t* in = buffer + image.pixelOffset(0, int(s.codec.next_scanline));
+        JSAMPLE* out = s.row.data();
+        for (int x = 0; x < width; ++x, in += 4, out += 3) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
+        JSAMPROW rows[1] = {s.row.data()};
+        jpeg_write_scanlines(&s.codec, rows, 1);
+    }
+    jpeg_finish_compress(&s.codec);
+    return true;
+}
+
+} // namespace
+
+bool zj_Image::loadJPG(const std::string& fileName) {
+    FilePtr in(std::fopen(fileName.c_str(), "rb"));
+    if (!in) return false;
+    JpegReadState s;
+    if (!decodeJPEG(s, in.get())) return false;
+    adoptPicture(s.picture);
+    return true;
+}
+
+bool zj_Image::saveJPG(const std::string& fileName, int quality) const {
+    if (buffer.empty()) return false;
+    if (quality < 0) quality = 0;
+    if (quality > 100) quality = 100;
+    JpegWriteState s;
+    if (!allocate(s.row, std::size_t(imageSize.width) * 3)) return false;
+    FilePtr out(std::fopen(fileName.c_str(), "wb"));
+    if (!out) return false;
+    if (!encodeJPEG(s, *this, quality, out.get())) return false;
+    // Release the codec before the file closes; a failed close means lost data.
+    s.created = false;
+    jpeg_destroy_compress(&s.codec);
+    return std::fclose(out.release()) == 0;
+}

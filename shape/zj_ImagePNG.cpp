@@ -1,0 +1,281 @@
+// PNG reading and writing of zj_Image through libpng.
+//
+// libpng reports errors by longjmp. Every function that calls setjmp keeps its state in an
+// object owned by its caller, so nothing it changes after setjmp lives in its own frame, and
+// the caller's destructors free rows and library structures on every path.
+#include "shape/zj_Image.h"
+
+#include <csetjmp>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include <png.h>
+
+namespace {
+
+struct CloseFile {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
+
+// Errors jump back without printing; warnings are dropped (a hostile file may raise many).
+void pngSilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngSilentWarning(png_structp, png_const_charp) {}
+
+// Bytes held in memory; size SIZE_MAX when the caller did not give one.
+struct PngMemory {
+    const unsigned char* bytes;
+    std::size_t size;
+    std::size_t pos;
+};
+
+// libpng read callback: copies the requested bytes from the cursor and moves it on; a request
+// beyond the end is a libpng error, so a short buffer is never read past.
+void zj_pngReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
+    PngMemory* src = static_cast<PngMemory*>(png_get_io_ptr(png));
+    if (count > src->size - src->pos) png_error(png, "read beyond the end of the buffer");
+    std::memcpy(out, src->bytes + src->pos, count);
+    src->pos += count;
+}
+
+struct PngReadState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    PngMemory memory{nullptr, 0, 0};
+    std::vector<png_bytep> rowPointers;
+    std::vector<png_byte> rows;
+    ~PngReadState() {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    }
+};
+
+struct PngWriteState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<png_byte> row;
+    ~PngWriteState() {
+        if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+    }
+};
+
+bool allocate(std::vector<png_byte>& v, std::size_t n) {
+    try {
+        v.resize(n);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool allocatePointers(std::vector<png_bytep>& v, std::size_t n) {
+    try {
+        v.resize(n);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// The formats the reader converts; everything else gives 2.
+enum class PngKind { Unhandled, Rgb, Rgba, Grey8, Grey1, Palette8 };
+
+PngKind kindOf(int colorType, int bitDepth) {
+    if (bitDepth == 8) {
+        switch (colorType) {
+        case PNG_COLOR_TYPE_RGB: return PngKind::Rgb;
+        case PNG_COLOR_TYPE_RGB_ALPHA: return PngKind::Rgba;
+        case PNG_COLOR_TYPE_GRAY: return PngKind::Grey8;
+        case PNG_COLOR_TYPE_PALETTE: return PngKind::Palette8;
+        default: return PngKind::Unhandled;
+        }
+    }
+    if (bitDepth == 1 && colorType == PNG_COLOR_TYPE_GRAY) return PngKind::Grey1;
+    return PngKind::Unhandled;
+}
+
+// One PNG row into RGBA. The palette has `entries` colours; an index beyond them gives opaque
+// black (transparency chunks are not applied).
+void convertRow(PngKind kind, const png_byte* in, int width, const png_color* palette, int entries,
+                std::uint8_t* out) {
+    switch (kind) {
+    case PngKind::Rgba:
+        if (in != out) std::memcpy(out, in, std::size_t(width) * 4);
+        break;
+    case PngKind::Rgb:
+        for (int x = 0; x < width; ++x, in += 3, out += 4) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = 255;
+        }
+        break;
+    case PngKind::Grey8:
+        for (int x = 0; x < width; ++x, out += 4) {
+            out[0] = out[1] = out[2] = in[x];
+            out[3] = 255;
+        }
+        break;
+    case PngKind::Grey1:
+        for (int x = 0; x < width; ++x, out += 4) {
+            const std::uint8_t v = ((in[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0;
+            out[0] = out[1] = out[2] = v;
+            out[3] = 255;
+        }
+        break;
+    case PngKind::Palette8:
+        for (int x = 0; x < width; ++x, out += 4) {
+            const int i = in[x];
+            if (i < entries) {
+                out[0] = palette[i].red;
+                out[1] = palette[i].green;
+                out[2] = palette[i].blue;
+            } else {
+                out[0] = out[1] = out[2] = 0;
+            }
+            out[3] = 255;
+        }
+        break;
+    case PngKind::Unhandled:
+        break;
+    }
+}
+
+// Reads the PNG whose reader is set up in s into image. Calls setjmp; see the file comment.
+int decodePNG(PngReadState& s, zj_Image& image) {
+    if (setjmp(png_jmpbuf(s.png))) return 2;
+    png_read_info(s.png, s.info);
+    const int bitDepth = png_get_bit_depth(s.png, s.info);
+    if (bitDepth == 16) return 2;
+    const png_uint_32 width = png_get_image_width(s.png, s.info);
+    const png_uint_32 height = png_get_image_height(s.png, s.info);
+    // libpng keeps both sides below 2^31; the buffer bound is ours.
+    if (width == 0 || height == 0 || width > 0x7fffffffu || height > 0x7fffffffu) return 2;
+    if (!zj_Image::fitsDataModel(int(width), int(height))) return 3;
+    if (!image.create(int(width), int(height), true)) return 3;
+
+    const PngKind kind = kindOf(png_get_color_type(s.png, s.info), bitDepth);
+    if (kind == PngKind::Unhandled) return 2;
+    png_colorp palette = nullptr;
+    int entries = 0;
+    if (kind == PngKind::Palette8 && png_get_PLTE(s.png, s.info, &palette, &entries) == 0) entries = 0;
+
+    const int passes = png_set_interlace_handling(s.png);
+    png_read_update_info(s.png, s.info);
+    const std::size_t rowBytes = png_get_rowbytes(s.png, s.info);
+    // The conversion reads this many bytes per row; libpng's own count must cover them.
+    const std::size_t needed = kind == PngKind::Grey1 ? (std::size_t(width) + 7) / 8
+                             : std::size_t(width) * (kind == PngKind::Rgba ? 4 : kind == PngKind::Rgb ? 3 : 1);
+    if (rowBytes < needed) return 2;
+
+    std::uint8_t* buffer = image.getBufPointer();
+    if (passes == 1) {
+        // Row by row: RGBA rows go straight into the picture, the others through one scratch row.
+        if (kind != PngKind::Rgba && !allocate(s.rows, rowBytes)) return 3;
+        for (png_uint_32 j = 0; j < height; ++j) {
+            std::uint8_t* out = buffer + image.pixelOffset(0, int(j));
+            png_bytep in = kind == PngKind::Rgba ? out : s.rows.data();
+            png_read_row(s.png, in, nullptr);
+            convertRow(kind, in, int(width), palette, entries, out);
+        }
+    } else {
+        // Interlaced passes revisit every row, so the whole picture is decoded first.
+        if (std::uint64_t(rowBytes) * height > SIZE_MAX / 2) return 3;
+        if (!allocate(s.rows, rowBytes * height) || !allocatePointers(s.rowPointers, height)) return 3;
+        for (png_uint_32 j = 0; j < height; ++j) s.rowPointers[j] = s.rows.data() + rowBytes * j;
+        png_read_image(s.png, s.rowPointers.data());
+        for (png_uint_32 j = 0; j < height; ++j)
+            convertRow(kind, s.rowPointers[j], int(width), palette, entries,
+                       buffer + image.pixelOffset(0, int(j)));
+    }
+    png_read_end(s.png, nullptr);
+    return 0;
+}
+
+bool encodePNG(PngWriteState& s, const zj_Image& image, bool alpha, std::FILE* file) {
+    if (setjmp(png_jmpbuf(s.png))) return false;
+    const int width = image.getWidth();
+    const int height = image.getHeight();
+    png_init_io(s.png, file);
+    png_set_IHDR(s.png, s.info, png_uint_32(width), png_uint_32(height), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(s.png, s.info);
+    const std::uint8_t* buffer = image.getBufPointer();
+    for (int j = 0; j < height; ++j) {
+        const std::uint8_t* in = buffer + image.pixelOffset(0, j);
+        if (alpha) {
+            png_write_row(s.png, in);
+            continue;
+        }
+        png_byte* out = s.row.data();
+        for (int x = 0; x < width; ++x, in += 4, out += 3) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
+        png_write_row(s.png, s.row.data());
+    }
+    png_write_end(s.png, s.info);
+    return true;
+}
+
+} // namespace
+
+bool zj_Image::isPNGFile(const std::string& fileName) {
+    FilePtr in(std::fopen(fileName.c_str(), "rb"));
+    if (!in) return false;
+    png_byte sig[4];
+    return std::fread(sig, 1, 4, in.get()) == 4 && png_sig_cmp(sig, 0, 4) == 0;
+}
+
+int zj_Image::readPNGFile(const std::string& fileName) {
+    FilePtr in(std::fopen(fileName.c_str(), "rb"));
+    if (!in) return 1;
+    png_byte sig[4];
+    if (std::fread(sig, 1, 4, in.get()) != 4 || png_sig_cmp(sig, 0, 4) != 0) return 2;
+    return readPNG(nullptr, 0, in.get());
+}
+
+int zj_Image::readPNGBuffer(const unsigned char* bytes) {
+    // No size: the caller vouches that the bytes hold the whole PNG.
+    return readPNGBuffer(bytes, SIZE_MAX);
+}
+
+int zj_Image::readPNGBuffer(const unsigned char* bytes, std::size_t size) {
+    if (bytes == nullptr || size < 4 || png_sig_cmp(const_cast<png_bytep>(bytes), 0, 4) != 0) return 2;
+    return readPNG(bytes, size, nullptr);
+}
+
+// From file (signature already read) when file is given, else from memory.
+int zj_Image::readPNG(const unsigned char* bytes, std::size_t size, std::FILE* file) {
+    PngReadState s;
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngSilentError, pngSilentWarning);
+    if (!s.png) return 2;
+    s.info = png_create_info_struct(s.png);
+    if (!s.info) return 2;
+    if (file) {
+        png_init_io(s.png, file);
+        png_set_sig_bytes(s.png, 4);
+    } else {
+        s.memory = PngMemory{bytes, size, 0};
+        png_set_read_fn(s.png, &s.memory, zj_pngReadFromMemory);
+    }
+    return decodePNG(s, *this);
+}
+
+bool zj_Image::savePNG(const std::string& fileName, bool alpha) const {
+    // libpng would refuse an empty image too, but only after the target was truncated.
+    if (buffer.empty()) return false;
+    PngWriteState s;
+    if (!alpha && !allocate(s.row, std::size_t(imageSize.width) * 3)) return false;
+    FilePtr out(std::fopen(fileName.c_str(), "wb"));
+    if (!out) return false;
+    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngSilentError, pngSilentWarning);
+    if (!s.png) return false;
+    s.info = png_create_info_struct(s.png);
+    if (!s.info) return false;
+    if (!encodePNG(s, *this, alpha, out.get())) return false;
+    // A failed close means the data did not reach the file.
+    return std::fclose(out.release()) == 0;
+}

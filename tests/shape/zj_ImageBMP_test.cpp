@@ -1,0 +1,322 @@
+#include "shape/zj_Image.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/shape/zj_ImageTestFiles.h"
+
+using zjtest::BmpSpec;
+using zjtest::Bytes;
+
+namespace {
+
+class ZjImageBmp : public zjtest::TempDirTest {
+protected:
+    // Reads the bytes through the file reader and the sized memory reader; both must agree.
+    int readBoth(const Bytes& bytes, zj_Image& fromFile, zj_Image& fromMemory) {
+        const std::string name = path("case.bmp");
+        EXPECT_TRUE(zjtest::writeBytes(name, bytes));
+        const int fileCode = fromFile.readBMPFile(name);
+        const int memoryCode = fromMemory.readBMPBuffer(bytes.data(), bytes.size());
+        EXPECT_EQ(fileCode, memoryCode);
+        return fileCode;
+    }
+};
+
+// Two palette entries (black, then pure red), as blue, green, red, reserved.
+const Bytes kBlackRedPalette = {0, 0, 0, 0, 0, 0, 255, 0};
+
+// A 3 x 2 24-bit file: bottom row (y = 1) first, each row 9 bytes + 3 padding bytes.
+BmpSpec make24BitFile() {
+    BmpSpec s;
+    s.width = 3;
+    s.height = 2;
+    s.rows = {
+        1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0,           // y = 1: (3,2,1) (6,5,4) (9,8,7)
+        10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0,  // y = 0
+    };
+    return s;
+}
+
+} // namespace
+
+TEST(ZjImageBmpRows, RowSizeIsPaddedToFourBytes) {
+    struct Case { int bpp, width; std::int64_t size; };
+    const Case kCases[] = {
+        {1, 3, 4}, {1, 32, 4}, {1, 33, 8}, {4, 3, 4}, {4, 9, 8}, {8, 5, 8},
+        {24, 3, 12}, {24, 4, 12}, {32, 3, 12}, {16, 3, -1}, {2, 3, -1}, {0, 3, -1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.bpp << " bits, width " << c.width);
+        EXPECT_EQ(zj_Image::calcBMPRowSize(c.bpp, c.width), c.size);
+    }
+}
+
+TEST_F(ZjImageBmp, SavedWithoutAlphaIs78BytesAndReadsBack) {
+    zj_Image image(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) image.setPixel(x, y, 40 * x, 100 + y, 7 * x + y, 10);
+    const std::string name = path("plain.bmp");
+    ASSERT_TRUE(image.saveBMP(name, false));
+
+    const Bytes bytes = zjtest::readBytes(name);
+    ASSERT_EQ(bytes.size(), 78u);
+    EXPECT_EQ(bytes[2] | bytes[3] << 8 | bytes[4] << 16 | bytes[5] << 24, 78);
+    EXPECT_EQ(bytes[10], 54);
+    EXPECT_EQ(bytes[14], 40);
+    EXPECT_EQ(bytes[28], 24);
+    // Bottom row first, blue green red, then three zero bytes of padding.
+    EXPECT_EQ(bytes[54], 1);   // blue of (0, 1)
+    EXPECT_EQ(bytes[55], 101); // green
+    EXPECT_EQ(bytes[56], 0);   // red
+    EXPECT_EQ(bytes[63], 0);
+    EXPECT_EQ(bytes[65], 0);
+    EXPECT_EQ(bytes[66], 0); // blue of (0, 0)
+
+    zj_Image back;
+    ASSERT_EQ(back.readBMPFile(name), 0);
+    ASSERT_EQ(back.getWidth(), 3);
+    ASSERT_EQ(back.getHeight(), 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(back.getRed(x, y), image.getRed(x, y));
+            EXPECT_EQ(back.getGreen(x, y), image.getGreen(x, y));
+            EXPECT_EQ(back.getBlue(x, y), image.getBlue(x, y));
+            EXPECT_EQ(back.getAlpha(x, y), 255);
+        }
+}
+
+TEST_F(ZjImageBmp, AlphaIsStoredInvertedInTheFourthByte) {
+    zj_Image image(2, 1);
+    image.setPixel(0, 0, 1, 2, 3, 200);
+    image.setPixel(1, 0, 4, 5, 6, 0);
+    const std::string name = path("alpha.bmp");
+    ASSERT_TRUE(image.saveBMP(name, true));
+    const Bytes bytes = zjtest::readBytes(name);
+    ASSERT_EQ(bytes.size(), 54u + 8u);
+    EXPECT_EQ(bytes[28], 32);
+    EXPECT_EQ(bytes[57], 55);
+    EXPECT_EQ(bytes[61], 255);
+
+    zj_Image back;
+    ASSERT_EQ(back.readBMPBuffer(bytes.data(), bytes.size()), 0);
+    EXPECT_EQ(back.getAlpha(0, 0), 200);
+    EXPECT_EQ(back.getAlpha(1, 0), 0);
+    EXPECT_EQ(back.getBlue(1, 0), 6);
+}
+
+TEST_F(ZjImageBmp, PaletteDepthsDecodeMostSignificantBitsFirst) {
+    struct Case { const char* name; int bpp; Bytes palette; Bytes row; int red[3]; };
+    Bytes sixteen;
+    for (int i = 0; i < 16; ++i) sixteen.insert(sixteen.end(), {0, 0, std::uint8_t(i * 10), 0});
+    Bytes full;
+    for (int i = 0; i < 256; ++i) full.insert(full.end(), {0, 0, std::uint8_t(i), 0});
+    const Case kCases[] = {
+        {"1 bit: set bits are the second entry (red)", 1, kBlackRedPalette, {0xa0, 0, 0, 0}, {255, 0, 255}},
+        {"4 bits: high nibble first", 4, sixteen, {0x3c, 0x50, 0, 0}, {30, 120, 50}},
+        {"8 bits: one index per byte", 8, full, {7, 200, 255, 0}, {7, 200, 255}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        BmpSpec s;
+        s.width = 3;
+        s.height = 1;
+        s.bitsPerPixel = std::uint16_t(c.bpp);
+        s.palette = c.palette;
+        s.rows = c.row; // rows of a 3-pixel-wide 1-, 4- or 8-bit file are 4 bytes
+        zj_Image fromFile, fromMemory;
+        ASSERT_EQ(readBoth(s.build(), fromFile, fromMemory), 0);
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(fromFile.getRed(x, 0), c.red[x]);
+            EXPECT_EQ(fromMemory.getRed(x, 0), c.red[x]);
+            EXPECT_EQ(fromFile.getGreen(x, 0), 0);
+            EXPECT_EQ(fromFile.getAlpha(x, 0), 255);
+        }
+    }
+}
+
+TEST_F(ZjImageBmp, TrueColourRowsAreTakenBottomUp) {
+    zj_Image fromFile, fromMemory;
+    ASSERT_EQ(readBoth(make24BitFile().build(), fromFile, fromMemory), 0);
+    for (const zj_Image* image : {&fromFile, &fromMemory}) {
+        EXPECT_EQ(image->getRed(0, 0), 30);
+        EXPECT_EQ(image->getBlue(0, 0), 10);
+        EXPECT_EQ(image->getRed(2, 0), 90);
+        EXPECT_EQ(image->getRed(0, 1), 3);
+        EXPECT_EQ(image->getGreen(1, 1), 5);
+        EXPECT_EQ(image->getAlpha(2, 1), 255);
+    }
+}
+
+TEST_F(ZjImageBmp, TrueColourRowsStartAtTheDataOffset) {
+    // A gap (here a palette that 24-bit files may carry) between the headers and the rows.
+    BmpSpec s = make24BitFile();
+    s.palette = Bytes(16, 0xee);
+    zj_Image fromFile, fromMemory;
+    ASSERT_EQ(readBoth(s.build(), fromFile, fromMemory), 0);
+    EXPECT_EQ(fromFile.getRed(0, 0), 30);
+    EXPECT_EQ(fromMemory.getRed(0, 1), 3);
+}
+
+TEST_F(ZjImageBmp, LongerInfoHeadersKeepThePaletteAfterThem) {
+    // V4 (108 bytes) and V5 (124 bytes) headers: the palette follows the whole info header.
+    for (std::uint32_t infoSize : {40u, 108u, 124u}) {
+        SCOPED_TRACE(infoSize);
+        BmpSpec s;
+        s.width = 2;
+        s.height = 1;
+        s.bitsPerPixel = 8;
+        s.infoSize = infoSize;
+        s.palette = {9, 8, 7, 0, 30, 20, 10, 0};
+        s.rows = {1, 0, 0, 0};
+        zj_Image fromFile, fromMemory;
+        ASSERT_EQ(readBoth(s.build(), fromFile, fromMemory), 0);
+        EXPECT_EQ(fromFile.getRed(0, 0), 10);
+        EXPECT_EQ(fromFile.getBlue(0, 0), 30);
+        EXPECT_EQ(fromMemory.getRed(1, 0), 7);
+    }
+}
+
+TEST_F(ZjImageBmp, IndexBeyondThePaletteIsOpaqueBlack) {
+    BmpSpec s;
+    s.width = 3;
+    s.height = 1;
+    s.bitsPerPixel = 8;
+    s.palette = kBlackRedPalette; // two entries only
+    s.rows = {1, 5, 255, 0};
+    zj_Image fromFile, fromMemory;
+    ASSERT_EQ(readBoth(s.build(), fromFile, fromMemory), 0);
+    for (const zj_Image* image : {&fromFile, &fromMemory}) {
+        EXPECT_EQ(image->getRed(0, 0), 255);
+        for (int x = 1; x < 3; ++x) {
+            EXPECT_EQ(image->getRed(x, 0), 0);
+            EXPECT_EQ(image->getBlue(x, 0), 0);
+            EXPECT_EQ(image->getAlpha(x, 0), 255);
+        }
+    }
+}
+
+TEST_F(ZjImageBmp, PaletteIsReadOnlyUpToTheEntriesTheDepthAllows) {
+    // The offset leaves room for 300 entries; an 8-bit file uses 256 of them, a 1-bit file 2.
+    Bytes room;
+    for (int i = 0; i < 300; ++i) room.insert(room.end(), {0, std::uint8_t(i), std::uint8_t(i % 256), 0});
+    for (int bpp : {1, 8}) {
+        SCOPED_TRACE(bpp);
+        BmpSpec s;
+        s.width = 1;
+        s.height = 1;
+        s.bitsPerPixel = std::uint16_t(bpp);
+        s.palette = room;
+        s.rows = {std::uint8_t(bpp == 8 ? 255 : 0x80), 0, 0, 0};
+        zj_Image fromFile, fromMemory;
+        ASSERT_EQ(readBoth(s.build(), fromFile, fromMemory), 0);
+        EXPECT_EQ(fromFile.getGreen(0, 0), bpp == 8 ? 255 : 1);
+        EXPECT_EQ(fromMemory.getGreen(0, 0), bpp == 8 ? 255 : 1);
+    }
+}
+
+TEST_F(ZjImageBmp, MalformedHeadersGiveTheFailureCode) {
+    struct Case { const char* name; BmpSpec spec; int code; };
+    std::vector<Case> cases;
+    auto add = [&](const char* name, int code, auto change) {
+        BmpSpec s = make24BitFile();
+        change(s);
+        cases.push_back({name, s, code});
+    };
+    add("16 bits per pixel", 2, [](BmpSpec& s) { s.bitsPerPixel = 16; });
+    add("2 bits per pixel", 2, [](BmpSpec& s) { s.bitsPerPixel = 2; s.palette = Bytes(16, 0); });
+    add("RLE8 compression", 2, [](BmpSpec& s) { s.bitsPerPixel = 8; s.compression = 1; s.palette = kBlackRedPalette; });
+    add("bit fields at 32 bits", 2, [](BmpSpec& s) { s.bitsPerPixel = 32; s.compression = 3; s.rows.resize(24); });
+    add("offset below 54, palette depth", 2, [](BmpSpec& s) { s.bitsPerPixel = 8; s.palette = kBlackRedPalette; s.dataOffset = 50; });
+    add("offset below 54, true colour", 2, [](BmpSpec& s) { s.dataOffset = 20; });
+    add("zero width", 2, [](BmpSpec& s) { s.width = 0; });
+    add("negative width", 2, [](BmpSpec& s) { s.width = -3; });
+    add("OS/2 core header", 2, [](BmpSpec& s) { s.infoSize = 12; });
+    add("rows cut short", 2, [](BmpSpec& s) { s.rows.resize(s.rows.size() - 1); });
+    add("height larger than the rows", 2, [](BmpSpec& s) { s.height = 3; });
+    add("huge sides in a tiny file", 3, [](BmpSpec& s) { s.width = 100000; s.height = 100000; });
+    add("side beyond the largest buffer", 3, [](BmpSpec& s) { s.width = 200000; s.height = 1; });
+    add("width near INT_MAX", 3, [](BmpSpec& s) { s.width = 0x7fffffff; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zj_Image fromFile, fromMemory;
+        EXPECT_EQ(readBoth(c.spec.build(), fromFile, fromMemory), c.code);
+    }
+    for (std::uint32_t offset : {79u, 0xffffffffu}) {
+        SCOPED_TRACE(testing::Message() << "offset " << offset << " beyond a 78-byte file");
+        Bytes bytes = make24BitFile().build();
+        zjtest::putLE(bytes, 10, offset, 4);
+        zj_Image fromFile, fromMemory;
+        EXPECT_EQ(readBoth(bytes, fromFile, fromMemory), 2);
+    }
+}
+
+TEST_F(ZjImageBmp, TopDownFileGivesSuccessAndAnEmptyImage) {
+    for (int height : {0, -2}) {
+        SCOPED_TRACE(height);
+        BmpSpec s = make24BitFile();
+        s.height = height;
+        zj_Image fromFile(5, 5), fromMemory(5, 5);
+        EXPECT_EQ(readBoth(s.build(), fromFile, fromMemory), 0);
+        EXPECT_EQ(fromFile.getBufPointer(), nullptr);
+        EXPECT_EQ(fromMemory.getWidth(), 0);
+    }
+}
+
+TEST_F(ZjImageBmp, MissingFileEmptyNameAndNullBytes) {
+    zj_Image image(4, 4);
+    EXPECT_EQ(image.readBMPFile(path("absent.bmp")), 2); // the signature test runs first
+    EXPECT_EQ(image.getBufPointer(), nullptr);
+    image.create(4, 4);
+    EXPECT_EQ(image.readBMPFile(""), 0);
+    EXPECT_EQ(image.getBufPointer(), nullptr);
+    image.create(4, 4);
+    EXPECT_EQ(image.readBMPBuffer(nullptr), 0);
+    EXPECT_EQ(image.readBMPBuffer(nullptr, 100), 0);
+    EXPECT_EQ(image.getBufPointer(), nullptr);
+
+    const Bytes notBmp = {'P', 'K', 3, 4};
+    ASSERT_TRUE(zjtest::writeBytes(path("zip.bmp"), notBmp));
+    EXPECT_EQ(image.readBMPFile(path("zip.bmp")), 2);
+    EXPECT_EQ(image.readBMPBuffer(notBmp.data(), notBmp.size()), 2);
+    EXPECT_FALSE(image.loadBMP(path("zip.bmp")));
+    EXPECT_FALSE(zj_Image::isBMPFile(path("zip.bmp")));
+    EXPECT_FALSE(zj_Image::isBMPFile(path("absent.bmp")));
+    EXPECT_FALSE(zj_Image::isBMPSignature(nullptr));
+    const unsigned char bm[] = {'B', 'M'};
+    EXPECT_TRUE(zj_Image::isBMPSignature(bm));
+    EXPECT_FALSE(zj_Image::isBMPSignature(bm, 1));
+}
+
+TEST_F(ZjImageBmp, WriterRefusesEmptyImagesAndUncreatableFiles) {
+    zj_Image empty;
+    EXPECT_EQ(empty.writeBMPFile(path("empty.bmp"), false), 2);
+    EXPECT_FALSE(std::filesystem::exists(path("empty.bmp")));
+    zj_Image image(2, 2);
+    EXPECT_EQ(image.writeBMPFile(path("no/such/folder.bmp"), false), 1);
+    EXPECT_FALSE(image.saveBMP(path("no/such/folder.bmp"), true));
+}
+
+TEST_F(ZjImageBmp, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
+    // Palette and true-colour files; each cut copy lives in a buffer of exactly its length,
+    // so the sanitizer build catches any read beyond it.
+    BmpSpec palette;
+    palette.width = 5;
+    palette.height = 3;
+    palette.bitsPerPixel = 4;
+    palette.palette = Bytes(16 * 4, 0x55);
+    palette.rows = Bytes(12, 0x12);
+    for (const Bytes& whole : {make24BitFile().build(), palette.build()}) {
+        zj_Image check;
+        ASSERT_EQ(check.readBMPBuffer(whole.data(), whole.size()), 0);
+        for (std::size_t length = 0; length < whole.size(); ++length) {
+            SCOPED_TRACE(length);
+            const Bytes cut(whole.begin(), whole.begin() + length);
+            zj_Image fromFile, fromMemory;
+            const std::string name = path("cut.bmp");
+            ASSERT_TRUE(zjtest::writeBytes(name, cut));
+            EXPECT_EQ(fromFile.readBMPFile(name), 2);
+            EXPECT_EQ(fromMemory.readBMPBuffer(cut.empty() ? nullptr : cut.data(), cut.size()),
+                      cut.empty() ? 0 : 2);
+        }
+    }
+}
