@@ -38,7 +38,7 @@ protected:
 inline bool writeBytes(const std::string& fileName, const Bytes& bytes) {
     std::FILE* f = std::fopen(fileName.c_str(), "wb");
     if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
 
