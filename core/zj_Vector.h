@@ -27,7 +27,9 @@ class zj_Vector {
 public:
     double x, y, z;
 
-    zj_Vector(double x = 0, double y = 0, double z = 0) : x(x), y(y), z(z) {}
+    zj_Vector() : x(0), y(0), z(0) {}
+    // No one-argument form: a lone number never turns into a vector by accident.
+    zj_Vector(double x, double y, double z) : x(x), y(y), z(z) {}
     zj_Vector(const zj_Vector& v) = default;
     zj_Vector(const zj_FloatVector& f) : x(f.x), y(f.y), z(f.z) {}
     virtual ~zj_Vector() = default;
