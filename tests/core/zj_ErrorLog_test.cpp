@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <FL/Fl_Multi_Browser.H>
 #include <FL/Fl_Window.H>
-#include <X11/Xlib.h>  // after gtest: its macros clash with gtest's names
+#include <FL/x.H>  // after gtest: the X headers' macros clash with gtest's names
 
 namespace {
 
@@ -26,10 +26,13 @@ struct ReportsFromStaticLifetime {
 std::vector<std::string> alerts;
 void recordAlert(const char* text) { alerts.push_back(text); }
 
+// Opens FLTK's display connection while a probe connection is still open: an X server that
+// loses its last client resets, and a connection attempt during the reset fails.
 bool haveDisplay() {
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return false;
-    XCloseDisplay(d);
+    Display* probe = XOpenDisplay(nullptr);
+    if (!probe) return false;
+    fl_open_display();
+    XCloseDisplay(probe);
     return true;
 }
 
