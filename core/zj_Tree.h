@@ -2,6 +2,7 @@
 
 #include <list>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -25,14 +26,16 @@ public:
     // Data ownership: with deleteDataFlag 1 the node frees `data` when it is destroyed, as a
     // T (delete of T*). With 0 the data is only referred to. Replacing owned data does not
     // free the old object.
-    //   node->setData(new Block(...), 1);   // owned, freed as Block
-    //   node->setData(&model, 0);           // borrowed
+    //   node->setData(new Payload(...), 1);   // owned, freed as Payload
+    //   node->setData(&model, 0);             // borrowed
     template <class T>
     void setData(T* object, int deleteDataFlag) {
+        static_assert(!std::is_void<T>::value,
+                      "untyped data: use setData(data, flag, deleter)");
         setData(static_cast<void*>(object), deleteDataFlag, &deleteAs<T>);
     }
     // Untyped form: with deleteDataFlag 1 the data is freed through `deleter`; a null
-    // deleter means the data is never freed.
+    // deleter means the data is never freed. setData(nullptr, 0, nullptr) clears the data.
     void setData(void* object, int deleteDataFlag, zj_TreeDataDeleter deleter);
     void* getData() const { return data; }
     int getDeleteDataFlag() const { return deleteDataFlag; }

@@ -128,6 +128,30 @@ TEST(ZjTree, DeletingFreesOwnedDataOnceAndForgetsNodes) {
     EXPECT_EQ(tree.getRoot()->getChildCount(), 0);
 }
 
+int untypedFrees = 0;
+void freeUntyped(void* p) {
+    ++untypedFrees;
+    delete static_cast<int*>(p);
+}
+
+TEST(ZjTree, UntypedDataIsFreedThroughItsDeleterOnlyWhenOwned) {
+    untypedFrees = 0;
+    zj_Tree tree("root");
+    zj_TreeNode* owned = tree.addNode(tree.getRoot(), "owned");
+    zj_TreeNode* kept = tree.addNode(tree.getRoot(), "kept");
+    zj_TreeNode* noDeleter = tree.addNode(tree.getRoot(), "noDeleter");
+    int stays = 5;
+    owned->setData(new int(1), 1, freeUntyped);
+    kept->setData(&stays, 0, freeUntyped);
+    noDeleter->setData(&stays, 1, nullptr);  // owned but with no way to free: left alone
+    EXPECT_EQ(owned->getDeleteDataFlag(), 1);
+    tree.deleteNode(owned);
+    tree.deleteNode(kept);
+    tree.deleteNode(noDeleter);
+    EXPECT_EQ(untypedFrees, 1);
+    EXPECT_EQ(stays, 5);
+}
+
 TEST(ZjTree, DeleteDescendantsKeepsTheNodeAlone) {
     zj_Tree tree("root");
     zj_TreeNode* n = tree.addNode(tree.getRoot(), "n");
