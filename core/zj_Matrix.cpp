@@ -27,7 +27,10 @@ bool decompose(Elements& a, int index[4]) {
     double scale[4];
     for (int i = 0; i < 4; ++i) {
         double big = 0;
-        for (int j = 0; j < 4; ++j) big = std::fmax(big, std::fabs(a[i][j]));
+        for (int j = 0; j < 4; ++j) {
+            double v = std::fabs(a[i][j]);
+            if (v > big) big = v;
+        }
         if (big < 1e-12) return false;
         scale[i] = 1.0 / big;
     }
@@ -129,13 +132,22 @@ void zj_OrthoMatrix::setTranslation(double x, double y, double z) {
 }
 
 void zj_OrthoMatrix::setAngle(double head, double pitch, double bank) {
-    zj_OrthoMatrix ry, rx, rz;
-    ry.setRotation(-head, 1);
-    rx.setRotation(pitch, 0);
-    rz.setRotation(-bank, 2);
-    ry *= rx;
-    ry *= rz;
-    *this = ry;
+    // Ry(-head) . Rx(pitch) . Rz(-bank), written out: the same products and sums as the
+    // three matrices multiplied, without the 4 x 4 products.
+    const double ch = std::cos(head), sh = std::sin(head);
+    const double cp = std::cos(pitch), sp = std::sin(pitch);
+    const double cb = std::cos(bank), sb = std::sin(bank);
+    const double shsp = sh * sp, shcp = sh * cp, chsp = ch * sp;
+    init();
+    m[0][0] = ch * cb + shsp * sb;
+    m[0][1] = ch * sb - shsp * cb;
+    m[0][2] = -shcp;
+    m[1][0] = -(cp * sb);
+    m[1][1] = cp * cb;
+    m[1][2] = -sp;
+    m[2][0] = sh * cb - chsp * sb;
+    m[2][1] = sh * sb + chsp * cb;
+    m[2][2] = ch * cp;
 }
 
 void zj_OrthoMatrix::setAngle(const zj_Angle& angle) {
