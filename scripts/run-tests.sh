@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test twice: plainly, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Window tests need a display, so the tests run under Xvfb.
+# UndefinedBehaviorSanitizer. Window tests need a display, so the tests run under Xvfb; -noreset
+# keeps the server up when one test program closes its last window while another is starting.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -10,7 +11,7 @@ run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  xvfb-run -a -s "-screen 0 1024x768x24" \
+  xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 }
 
