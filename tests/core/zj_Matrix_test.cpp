@@ -201,16 +201,27 @@ TEST(ZjMatrix, RowExchangeInverseIsItself) {
         for (int j = 0; j < 4; ++j) EXPECT_EQ(inv[i][j], m[i][j]);
 }
 
-TEST(ZjMatrix, ImplicitScalingChoosesThePivot) {
-    // Without row scaling row 1 (larger raw entry) would be chosen; scaled by its row
-    // maximum it weighs 1e-3 against row 0's 1, and the solve stays exact.
-    zj_Matrix m = rows({{1, 1, 0, 0}, {1000, 1e6, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}});
-    zj_Matrix inv = m.getInverse();
-    const double det = 1e6 - 1000;
-    EXPECT_NEAR(inv[0][0], 1e6 / det, 1e-12);
-    EXPECT_NEAR(inv[0][1], -1 / det, 1e-15);
-    EXPECT_NEAR(inv[1][0], -1000 / det, 1e-12);
-    EXPECT_NEAR(inv[1][1], 1 / det, 1e-15);
+TEST(ZjMatrix, PivotChoiceDecidesNearlySingularCases) {
+    // Each 2 x 2 block has a tiny determinant, so its second pivot is tiny; which row the
+    // first pivot takes decides whether that pivot stays at or above 1e-12.
+    struct Case { const char* name; zj_Matrix m; bool ok; };
+    const Case cases[] = {
+        // Weighed by its row maximum 10, row 1 loses to row 0 although its raw 2 is
+        // larger; the second pivot is then 1.5e-12 (unscaled it would be -0.75e-12).
+        {"implicit scaling", rows({{1, 0.5, 0, 0}, {2, 1 + 1.5e-12, 10, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}), true},
+        // Both rows weigh 1; the later row wins the tie, and the second pivot is -0.5e-12
+        // (with the earlier row it would be 2e-12).
+        {"ties go to the later row", rows({{1, 0.5, 0, 0}, {4, 2 + 2e-12, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zj_Matrix m = c.m;
+        EXPECT_EQ(m.inverse(), c.ok);
+        EXPECT_EQ(c.m.isSingular(), !c.ok);
+        if (!c.ok) {
+            EXPECT_TRUE(m == c.m);
+        }
+    }
 }
 
 TEST(ZjMatrix, ScalingInvertsGenerallyButNotRigidly) {
