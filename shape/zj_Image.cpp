@@ -1,8 +1,6 @@
 #include "shape/zj_Image.h"
 
 #include <cstring>
-#include <new>
-#include <utility>
 
 #include "core/zj_Color.h"
 
@@ -54,16 +52,21 @@ bool zj_Image::fitsDataModel(int width, int height) {
 }
 
 bool zj_Image::create(int width, int height, bool /*zeroFill*/) {
-    clear();
-    if (!fitsDataModel(width, height)) return false;
+    if (!fitsDataModel(width, height)) {
+        clear();
+        return false;
+    }
     const int bw = calcBufferSize(0, width);
     const int bh = calcBufferSize(0, height);
-    try {
-        // assign() zero-fills, which is what the flag asks for; without it the bytes are zero too.
-        buffer.assign(std::size_t(bw) * std::size_t(bh) * 4, 0);
-    } catch (const std::bad_alloc&) {
-        buffer = std::vector<std::uint8_t>();
-        return false;
+    const std::size_t bytes = std::size_t(bw) * std::size_t(bh) * 4;
+    // The buffer is all zero either way, as the flag asks. A block of the same size is kept
+    // and cleared (cheaper than fresh pages when pictures of one size are loaded in turn);
+    // otherwise a new block comes zeroed.
+    if (bytes == buffer.size()) {
+        std::memset(buffer.data(), 0, bytes);
+    } else {
+        clear();
+        if (!buffer.allocate(bytes)) return false;
     }
     imageSize.set(width, height);
     bufferSize.set(bw, bh);
@@ -74,16 +77,7 @@ bool zj_Image::create(int width, int height, bool /*zeroFill*/) {
 void zj_Image::clear() {
     imageSize.set(0, 0);
     bufferSize.set(0, 0);
-    // Give the memory back, not just the size: images can be large.
-    std::vector<std::uint8_t>().swap(buffer);
-    setUpdateAll();
-}
-
-void zj_Image::adoptPicture(zj_Image& other) {
-    imageSize = other.imageSize;
-    bufferSize = other.bufferSize;
-    buffer.swap(other.buffer);
-    other.clear();
+    buffer.reset();
     setUpdateAll();
 }
 

@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "core/zj_BaseObject.h"
 
@@ -154,8 +155,9 @@ public:
     bool loadPNG(const std::string& fileName) { return readPNGFile(fileName) == 0; }
     bool loadPNGBuffer(const unsigned char* bytes) { return readPNGBuffer(bytes) == 0; }
     bool loadPNGBuffer(const unsigned char* bytes, std::size_t size) { return readPNGBuffer(bytes, size) == 0; }
-    // Colour and greyscale JPEGs read as RGB with alpha 255; anything else (CMYK...) or a
-    // libjpeg error gives false and leaves the image unchanged.
+    // Colour and greyscale JPEGs read as RGB with alpha 255. A file that is not a JPEG, or
+    // whose header is refused (CMYK, too big...), gives false with the image unchanged; a
+    // libjpeg error after that leaves the image rebuilt at the file's size.
     bool loadJPG(const std::string& fileName);
 
     bool saveBMP(const std::string& fileName, bool alpha) const { return writeBMPFile(fileName, alpha) == 0; }
@@ -176,16 +178,50 @@ public:
 private:
     int getByte(int x, int y, int channel) const;
     bool setByte(int x, int y, int channel, int value);
-    // Takes other's picture without copying; other becomes empty.
-    void adoptPicture(zj_Image& other);
 
     int decodeBMPFile(const std::string& fileName);
     int decodeBMPBuffer(const unsigned char* bytes, std::size_t size);
     int readPNG(const unsigned char* bytes, std::size_t size, std::FILE* file);
 
+    // The pixel block. It comes from calloc, so a large buffer starts as zero pages that the
+    // system supplies on first write, and a reader fills it without clearing it first.
+    class Block {
+    public:
+        Block() = default;
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        ~Block() { std::free(bytes); }
+        // All-zero block of n bytes; false (and empty) when memory runs out.
+        bool allocate(std::size_t n) {
+            reset();
+            bytes = static_cast<std::uint8_t*>(std::calloc(n, 1));
+            count = bytes ? n : 0;
+            return bytes != nullptr;
+        }
+        void reset() {
+            std::free(bytes);
+            bytes = nullptr;
+            count = 0;
+        }
+        void swap(Block& other) {
+            std::swap(bytes, other.bytes);
+            std::swap(count, other.count);
+        }
+        bool empty() const { return count == 0; }
+        std::size_t size() const { return count; }
+        std::uint8_t* data() { return bytes; }
+        const std::uint8_t* data() const { return bytes; }
+        std::uint8_t& operator[](std::size_t i) { return bytes[i]; }
+        const std::uint8_t& operator[](std::size_t i) const { return bytes[i]; }
+
+    private:
+        std::uint8_t* bytes = nullptr;
+        std::size_t count = 0;
+    };
+
     zj_ImageSize imageSize;
     zj_ImageSize bufferSize;
-    std::vector<std::uint8_t> buffer;
+    Block buffer;
     int textureID = 0;
     bool updateFlag = false;
     zj_ImageRect updateArea;

@@ -1,8 +1,11 @@
 // BMP reading and writing of zj_Image, by our own code.
 #include "shape/zj_Image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -152,11 +155,19 @@ void makeBMPInfoHeader(unsigned char* h, int width, int height, int bpp) {
 // Picture row y as BGR or BGR + (255 - alpha), zero-padded to the row size.
 void makeBMPRow(const std::uint8_t* in, int width, bool alpha, unsigned char* row, std::size_t rowSize) {
     unsigned char* p = row;
-    for (int x = 0; x < width; ++x, in += 4) {
-        *p++ = in[2];
-        *p++ = in[1];
-        *p++ = in[0];
-        if (alpha) *p++ = std::uint8_t(255 - in[3]);
+    if (alpha) {
+        for (int x = 0; x < width; ++x, in += 4, p += 4) {
+            p[0] = in[2];
+            p[1] = in[1];
+            p[2] = in[0];
+            p[3] = std::uint8_t(255 - in[3]);
+        }
+    } else {
+        for (int x = 0; x < width; ++x, in += 4, p += 3) {
+            p[0] = in[2];
+            p[1] = in[1];
+            p[2] = in[0];
+        }
     }
     std::memset(p, 0, rowSize - std::size_t(p - row));
 }
@@ -221,17 +232,23 @@ int zj_Image::decodeBMPFile(const std::string& fileName) {
     if (!create(layout.width, layout.height, true)) return 3;
     if (std::fseek(in.get(), long(layout.dataOffset), SEEK_SET) != 0) return 2;
 
-    std::vector<unsigned char> row;
+    // Rows are read about a megabyte at a time (one read per row would cost a system call
+    // each) and stored bottom row first.
+    const std::size_t rowSize = std::size_t(layout.rowSize);
+    const int chunkRows = int(std::max<std::size_t>(1, std::min<std::size_t>(layout.height, (1u << 20) / rowSize)));
+    std::vector<unsigned char> chunk;
     try {
-        row.resize(std::size_t(layout.rowSize));
+        chunk.resize(rowSize * std::size_t(chunkRows));
     } catch (const std::bad_alloc&) {
         return 3;
     }
-    // Rows are stored bottom row first.
-    for (int y = layout.height - 1; y >= 0; --y) {
-        if (std::fread(row.data(), 1, row.size(), in.get()) != row.size()) return 2;
-        decodeBMPRow(row.data(), layout.width, layout.bitsPerPixel, palette, layout.paletteEntries,
-                     &buffer[pixelOffset(0, y)]);
+    for (int y = layout.height - 1; y >= 0;) {
+        const int rows = std::min(chunkRows, y + 1);
+        const std::size_t bytes = rowSize * std::size_t(rows);
+        if (std::fread(chunk.data(), 1, bytes, in.get()) != bytes) return 2;
+        for (int i = 0; i < rows; ++i, --y)
+            decodeBMPRow(chunk.data() + rowSize * std::size_t(i), layout.width, layout.bitsPerPixel, palette,
+                         layout.paletteEntries, &buffer[pixelOffset(0, y)]);
     }
     return 0;
 }

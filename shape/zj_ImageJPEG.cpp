@@ -3,12 +3,17 @@
 // libjpeg's standard error manager ends the process on an error. Ours jumps back (longjmp)
 // and prints nothing; as for PNG, each function that calls setjmp keeps its state in an
 // object owned by its caller, whose destructor releases the codec on every path.
+//
+// The picture is rebuilt only after jpeg_start_decompress has accepted the file, and then
+// decoded in place: a picture of the same size reuses its buffer, and libjpeg reports most
+// damage in the entropy-coded data as warnings, which it mends.
 #include "shape/zj_Image.h"
 
 #include <csetjmp>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -41,7 +46,6 @@ struct JpegReadState {
     JpegError error;
     bool created = false;
     std::vector<JSAMPLE> row;
-    zj_Image picture; // decoded here, so the target stays unchanged on failure
     JpegReadState() { std::memset(&codec, 0, sizeof codec); }
     ~JpegReadState() {
         if (created) jpeg_destroy_decompress(&codec);
@@ -68,8 +72,9 @@ bool allocate(std::vector<JSAMPLE>& v, std::size_t n) {
     }
 }
 
-// Calls setjmp; see the file comment.
-bool decodeJPEG(JpegReadState& s, std::FILE* file) {
+// Calls setjmp; see the file comment. The picture is rebuilt only once the header has been
+// read and accepted, so a file that is not a JPEG (or not one we take) leaves it unchanged.
+bool decodeJPEG(JpegReadState& s, std::FILE* file, zj_Image& picture) {
     s.codec.err = &s.error.manager;
     installErrorManager(s.error);
     if (setjmp(s.error.jump)) return false;
@@ -87,20 +92,23 @@ bool decodeJPEG(JpegReadState& s, std::FILE* file) {
     if (s.codec.output_components != 3) return false;
     const int width = int(s.codec.output_width);
     const int height = int(s.codec.output_height);
-    if (!s.picture.create(width, height, true)) return false;
-    if (!allocate(s.row, std::size_t(width) * 3)) return false;
+    // One spare byte lets the conversion read each pixel as one 4-byte word.
+    if (!allocate(s.row, std::size_t(width) * 3 + 1)) return false;
+    if (!picture.create(width, height, true)) return false;
 
-    std::uint8_t* buffer = s.picture.getBufPointer();
+    std::uint8_t* buffer = picture.getBufPointer();
     while (s.codec.output_scanline < s.codec.output_height) {
         const int y = int(s.codec.output_scanline);
         JSAMPROW rows[1] = {s.row.data()};
         if (jpeg_read_scanlines(&s.codec, rows, 1) != 1) return false;
         const JSAMPLE* in = s.row.data();
-        std::uint8_t* out = buffer + s.picture.pixelOffset(0, y);
+        std::uint8_t* out = buffer + picture.pixelOffset(0, y);
+        // RGB to RGBA a word at a time: the bytes land in memory order whatever the word's
+        // byte order, and the fourth byte is then forced to 255.
         for (int x = 0; x < width; ++x, in += 3, out += 4) {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
+            std::uint32_t word;
+            std::memcpy(&word, in, 4);
+            std::memcpy(out, &word, 4);
             out[3] = 255;
         }
     }
@@ -146,9 +154,7 @@ bool zj_Image::loadJPG(const std::string& fileName) {
     FilePtr in(std::fopen(fileName.c_str(), "rb"));
     if (!in) return false;
     JpegReadState s;
-    if (!decodeJPEG(s, in.get())) return false;
-    adoptPicture(s.picture);
-    return true;
+    return decodeJPEG(s, in.get(), *this);
 }
 
 bool zj_Image::saveJPG(const std::string& fileName, int quality) const {

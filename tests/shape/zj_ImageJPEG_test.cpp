@@ -97,6 +97,20 @@ TEST_F(ZjImageJpeg, SavedPictureReadsBackCloseWithOpaqueAlpha) {
     EXPECT_GT(back.getGreen(0, 23), 210);
 }
 
+TEST_F(ZjImageJpeg, ReloadingIntoAPictureOfTheSameSizeReplacesIt) {
+    const zj_Image image = makeGradient();
+    ASSERT_TRUE(image.saveJPG(path("gradient.jpg"), 100));
+    zj_Image target(40, 24);
+    target.fill(7, 7, 7, 7); // spare pixels too
+    ASSERT_TRUE(target.loadJPG(path("gradient.jpg")));
+    EXPECT_NEAR(target.getRed(39, 0), image.getRed(39, 0), 8);
+    EXPECT_EQ(target.getAlpha(39, 23), 255);
+    const std::uint8_t* spare = target.getBufPointer() + target.pixelOffset(40 - 1, 0) + 4;
+    EXPECT_EQ(spare[0], 0);
+    EXPECT_EQ(spare[3], 0);
+    EXPECT_EQ(target.getBufPointer()[std::size_t(64) * 63 * 4], 0); // a spare row
+}
+
 TEST_F(ZjImageJpeg, QualityIsClampedAndUsedAsGiven) {
     const zj_Image image = makeGradient();
     const Bytes samples = rgbSamples(image);

@@ -298,3 +298,16 @@ TEST(ZjImageRect, SizeHelpers) {
     s.set(5, 6);
     EXPECT_EQ(s.height, 6);
 }
+
+TEST(ZjImage, RecreatingClearsEveryByteWhateverTheSize) {
+    for (int side : {3, 100}) { // the same buffer again, then a different one
+        SCOPED_TRACE(side);
+        zj_Image image(3, 2);
+        image.fill(9, 9, 9, 9);
+        image.clearUpdateArea();
+        ASSERT_TRUE(image.create(side, 2, false));
+        EXPECT_EQ(image.getWidth(), side);
+        EXPECT_TRUE(allBytesAre(image, 0));
+        EXPECT_TRUE(image.getUpdateFlag());
+    }
+}
