@@ -8,6 +8,8 @@
 // so the float and double forms accept exactly the same numbers.
 class zj_Color : public zj_BaseObject {
 public:
+    // Opaque black, (0, 0, 0, 1).
+    zj_Color() : zj_BaseObject(ZJ_COLOR) {}
     // a = 1. Out-of-range arguments are refused and leave the colour at (0, 0, 0, 1).
     zj_Color(float r, float g, float b);
     zj_Color(double r, double g, double b);

@@ -17,7 +17,8 @@
 class zj_SceneBase : public zj_BaseObject {
 public:
     zj_SceneBase();
-    ~zj_SceneBase();
+    // Virtual so that a zj_Scene held by a base pointer is destroyed whole.
+    virtual ~zj_SceneBase();
     zj_SceneBase(const zj_SceneBase&) = delete;
     zj_SceneBase& operator=(const zj_SceneBase&) = delete;
 

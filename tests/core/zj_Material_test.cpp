@@ -71,6 +71,9 @@ TEST(ZjColor, EveryComponentIsCheckedAndSingleSettersKeepTheOthers) {
 
     color.init();
     expectColor(color, 0, 0, 0, 1);
+    zj_Color black;
+    EXPECT_EQ(black.getObjectType(), ZJ_COLOR);
+    expectColor(black, 0, 0, 0, 1);
 }
 
 TEST(ZjColor, OutOfRangeConstructorStartsFromOpaqueBlack) {

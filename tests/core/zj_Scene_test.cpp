@@ -57,6 +57,12 @@ TEST(ZjScene, StartsEmptyWithTheInternalCameraAndThePerspective) {
 
     zj_SceneBase base;
     EXPECT_EQ(base.getObjectType(), ZJ_SCENE_BASE);
+
+    // Destroyed through the base, the scene still gives its ID back.
+    std::unique_ptr<zj_SceneBase> held(new zj_Scene);
+    const int id = held->getSceneID();
+    held.reset();
+    EXPECT_FALSE(sceneIDAllocator.isUsed(id));
 }
 
 TEST(ZjScene, ListsHoldEachModelOnceAndLightsApart) {
