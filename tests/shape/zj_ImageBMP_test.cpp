@@ -4,7 +4,7 @@
 
 #include "tests/shape/zj_ImageTestFiles.h"
 
-using zjtest::BmpSpec;
+using zjtest::BmpFile;
 using zjtest::Bytes;
 
 namespace {
@@ -26,8 +26,8 @@ protected:
 const Bytes kBlackRedPalette = {0, 0, 0, 0, 0, 0, 255, 0};
 
 // A 3 x 2 24-bit file: bottom row (y = 1) first, each row 9 bytes + 3 padding bytes.
-BmpSpec make24BitFile() {
-    BmpSpec s;
+BmpFile make24BitFile() {
+    BmpFile s;
     s.width = 3;
     s.height = 2;
     s.rows = {
@@ -117,7 +117,7 @@ TEST_F(ZjImageBmp, PaletteDepthsDecodeMostSignificantBitsFirst) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        BmpSpec s;
+        BmpFile s;
         s.width = 3;
         s.height = 1;
         s.bitsPerPixel = std::uint16_t(c.bpp);
@@ -149,7 +149,7 @@ TEST_F(ZjImageBmp, TrueColourRowsAreTakenBottomUp) {
 
 TEST_F(ZjImageBmp, TrueColourRowsStartAtTheDataOffset) {
     // A gap (here a palette that 24-bit files may carry) between the headers and the rows.
-    BmpSpec s = make24BitFile();
+    BmpFile s = make24BitFile();
     s.palette = Bytes(16, 0xee);
     zj_Image fromFile, fromMemory;
     ASSERT_EQ(readBoth(s.build(), fromFile, fromMemory), 0);
@@ -161,7 +161,7 @@ TEST_F(ZjImageBmp, LongerInfoHeadersKeepThePaletteAfterThem) {
     // V4 (108 bytes) and V5 (124 bytes) headers: the palette follows the whole info header.
     for (std::uint32_t infoSize : {40u, 108u, 124u}) {
         SCOPED_TRACE(infoSize);
-        BmpSpec s;
+        BmpFile s;
         s.width = 2;
         s.height = 1;
         s.bitsPerPixel = 8;
@@ -177,7 +177,7 @@ TEST_F(ZjImageBmp, LongerInfoHeadersKeepThePaletteAfterThem) {
 }
 
 TEST_F(ZjImageBmp, IndexBeyondThePaletteIsOpaqueBlack) {
-    BmpSpec s;
+    BmpFile s;
     s.width = 3;
     s.height = 1;
     s.bitsPerPixel = 8;
@@ -201,7 +201,7 @@ TEST_F(ZjImageBmp, PaletteIsReadOnlyUpToTheEntriesTheDepthAllows) {
     for (int i = 0; i < 300; ++i) room.insert(room.end(), {0, std::uint8_t(i), std::uint8_t(i % 256), 0});
     for (int bpp : {1, 8}) {
         SCOPED_TRACE(bpp);
-        BmpSpec s;
+        BmpFile s;
         s.width = 1;
         s.height = 1;
         s.bitsPerPixel = std::uint16_t(bpp);
@@ -215,31 +215,31 @@ TEST_F(ZjImageBmp, PaletteIsReadOnlyUpToTheEntriesTheDepthAllows) {
 }
 
 TEST_F(ZjImageBmp, MalformedHeadersGiveTheFailureCode) {
-    struct Case { const char* name; BmpSpec spec; int code; };
+    struct Case { const char* name; BmpFile file; int code; };
     std::vector<Case> cases;
     auto add = [&](const char* name, int code, auto change) {
-        BmpSpec s = make24BitFile();
+        BmpFile s = make24BitFile();
         change(s);
         cases.push_back({name, s, code});
     };
-    add("16 bits per pixel", 2, [](BmpSpec& s) { s.bitsPerPixel = 16; });
-    add("2 bits per pixel", 2, [](BmpSpec& s) { s.bitsPerPixel = 2; s.palette = Bytes(16, 0); });
-    add("RLE8 compression", 2, [](BmpSpec& s) { s.bitsPerPixel = 8; s.compression = 1; s.palette = kBlackRedPalette; });
-    add("bit fields at 32 bits", 2, [](BmpSpec& s) { s.bitsPerPixel = 32; s.compression = 3; s.rows.resize(24); });
-    add("offset below 54, palette depth", 2, [](BmpSpec& s) { s.bitsPerPixel = 8; s.palette = kBlackRedPalette; s.dataOffset = 50; });
-    add("offset below 54, true colour", 2, [](BmpSpec& s) { s.dataOffset = 20; });
-    add("zero width", 2, [](BmpSpec& s) { s.width = 0; });
-    add("negative width", 2, [](BmpSpec& s) { s.width = -3; });
-    add("OS/2 core header", 2, [](BmpSpec& s) { s.infoSize = 12; });
-    add("rows cut short", 2, [](BmpSpec& s) { s.rows.resize(s.rows.size() - 1); });
-    add("height larger than the rows", 2, [](BmpSpec& s) { s.height = 3; });
-    add("huge sides in a tiny file", 3, [](BmpSpec& s) { s.width = 100000; s.height = 100000; });
-    add("side beyond the largest buffer", 3, [](BmpSpec& s) { s.width = 200000; s.height = 1; });
-    add("width near INT_MAX", 3, [](BmpSpec& s) { s.width = 0x7fffffff; });
+    add("16 bits per pixel", 2, [](BmpFile& s) { s.bitsPerPixel = 16; });
+    add("2 bits per pixel", 2, [](BmpFile& s) { s.bitsPerPixel = 2; s.palette = Bytes(16, 0); });
+    add("RLE8 compression", 2, [](BmpFile& s) { s.bitsPerPixel = 8; s.compression = 1; s.palette = kBlackRedPalette; });
+    add("bit fields at 32 bits", 2, [](BmpFile& s) { s.bitsPerPixel = 32; s.compression = 3; s.rows.resize(24); });
+    add("offset below 54, palette depth", 2, [](BmpFile& s) { s.bitsPerPixel = 8; s.palette = kBlackRedPalette; s.dataOffset = 50; });
+    add("offset below 54, true colour", 2, [](BmpFile& s) { s.dataOffset = 20; });
+    add("zero width", 2, [](BmpFile& s) { s.width = 0; });
+    add("negative width", 2, [](BmpFile& s) { s.width = -3; });
+    add("OS/2 core header", 2, [](BmpFile& s) { s.infoSize = 12; });
+    add("rows cut short", 2, [](BmpFile& s) { s.rows.resize(s.rows.size() - 1); });
+    add("height larger than the rows", 2, [](BmpFile& s) { s.height = 3; });
+    add("huge sides in a tiny file", 3, [](BmpFile& s) { s.width = 100000; s.height = 100000; });
+    add("side beyond the largest buffer", 3, [](BmpFile& s) { s.width = 200000; s.height = 1; });
+    add("width near INT_MAX", 3, [](BmpFile& s) { s.width = 0x7fffffff; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         zj_Image fromFile, fromMemory;
-        EXPECT_EQ(readBoth(c.spec.build(), fromFile, fromMemory), c.code);
+        EXPECT_EQ(readBoth(c.file.build(), fromFile, fromMemory), c.code);
     }
     for (std::uint32_t offset : {79u, 0xffffffffu}) {
         SCOPED_TRACE(testing::Message() << "offset " << offset << " beyond a 78-byte file");
@@ -253,7 +253,7 @@ TEST_F(ZjImageBmp, MalformedHeadersGiveTheFailureCode) {
 TEST_F(ZjImageBmp, TopDownFileGivesSuccessAndAnEmptyImage) {
     for (int height : {0, -2}) {
         SCOPED_TRACE(height);
-        BmpSpec s = make24BitFile();
+        BmpFile s = make24BitFile();
         s.height = height;
         zj_Image fromFile(5, 5), fromMemory(5, 5);
         EXPECT_EQ(readBoth(s.build(), fromFile, fromMemory), 0);
@@ -299,7 +299,7 @@ TEST_F(ZjImageBmp, WriterRefusesEmptyImagesAndUncreatableFiles) {
 TEST_F(ZjImageBmp, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
     // Palette and true-colour files; each cut copy lives in a buffer of exactly its length,
     // so the sanitizer build catches any read beyond it.
-    BmpSpec palette;
+    BmpFile palette;
     palette.width = 5;
     palette.height = 3;
     palette.bitsPerPixel = 4;

@@ -15,7 +15,7 @@ using zjtest::Bytes;
 namespace {
 
 // A PNG written by libpng directly, in any format; rows are raw PNG rows, top row first.
-struct PngSpec {
+struct PngPicture {
     int width = 1;
     int height = 1;
     int bitDepth = 8;
@@ -31,7 +31,7 @@ void appendToBytes(png_structp png, png_bytep data, png_size_t n) {
     out->insert(out->end(), data, data + n);
 }
 
-Bytes writeWithLibpng(const PngSpec& spec) {
+Bytes writeWithLibpng(const PngPicture& picture) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -42,16 +42,16 @@ Bytes writeWithLibpng(const PngSpec& spec) {
     }
     png_set_write_fn(png, &out, appendToBytes, nullptr);
     png_set_check_for_invalid_index(png, 0); // tests write indices beyond the palette on purpose
-    png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), picture.bitDepth, picture.colorType,
+                 picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-    if (!spec.transparency.empty())
-        png_set_tRNS(png, info, spec.transparency.data(), int(spec.transparency.size()), nullptr);
+    if (!picture.palette.empty())
+        png_set_PLTE(png, info, picture.palette.data(), int(picture.palette.size()));
+    if (!picture.transparency.empty())
+        png_set_tRNS(png, info, picture.transparency.data(), int(picture.transparency.size()), nullptr);
     png_write_info(png, info);
     std::vector<png_bytep> pointers;
-    for (const Bytes& row : spec.rows) pointers.push_back(const_cast<png_bytep>(row.data()));
+    for (const Bytes& row : picture.rows) pointers.push_back(const_cast<png_bytep>(row.data()));
     png_write_image(png, pointers.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -59,8 +59,8 @@ Bytes writeWithLibpng(const PngSpec& spec) {
 }
 
 // A 5 x 4 RGB picture with a different colour in every pixel.
-PngSpec rgbSpec() {
-    PngSpec s;
+PngPicture rgbPicture() {
+    PngPicture s;
     s.width = 5;
     s.height = 4;
     for (int y = 0; y < s.height; ++y) {
@@ -130,24 +130,24 @@ TEST_F(ZjImagePng, SavedRgbAndRgbaReadBack) {
 }
 
 TEST_F(ZjImagePng, HandledFormatsConvertToRgba) {
-    PngSpec grey;
+    PngPicture grey;
     grey.width = 3;
     grey.colorType = PNG_COLOR_TYPE_GRAY;
     grey.rows = {{0, 128, 255}};
 
-    PngSpec bits = grey;
+    PngPicture bits = grey;
     bits.width = 10;
     bits.bitDepth = 1;
     bits.rows = {{0xa1, 0x40}}; // 1010 0001 01..
 
-    PngSpec palette;
+    PngPicture palette;
     palette.width = 4;
     palette.colorType = PNG_COLOR_TYPE_PALETTE;
     palette.palette = {{10, 20, 30}, {40, 50, 60}};
     palette.transparency = {0, 128}; // not applied: alpha stays 255
     palette.rows = {{1, 0, 1, 7}};   // 7 lies beyond the two entries
 
-    struct Case { const char* name; PngSpec spec; std::vector<int> red, green; };
+    struct Case { const char* name; PngPicture picture; std::vector<int> red, green; };
     const Case kCases[] = {
         {"grey 8 bits", grey, {0, 128, 255}, {0, 128, 255}},
         {"grey 1 bit", bits, {255, 0, 255, 0, 0, 0, 0, 255, 0, 255}, {255, 0, 255, 0, 0, 0, 0, 255, 0, 255}},
@@ -156,9 +156,9 @@ TEST_F(ZjImagePng, HandledFormatsConvertToRgba) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         zj_Image fromFile, fromMemory;
-        ASSERT_EQ(readBoth(writeWithLibpng(c.spec), fromFile, fromMemory), 0);
-        ASSERT_EQ(fromFile.getWidth(), c.spec.width);
-        for (int x = 0; x < c.spec.width; ++x) {
+        ASSERT_EQ(readBoth(writeWithLibpng(c.picture), fromFile, fromMemory), 0);
+        ASSERT_EQ(fromFile.getWidth(), c.picture.width);
+        for (int x = 0; x < c.picture.width; ++x) {
             EXPECT_EQ(fromFile.getRed(x, 0), c.red[x]) << x;
             EXPECT_EQ(fromMemory.getGreen(x, 0), c.green[x]) << x;
             EXPECT_EQ(fromFile.getAlpha(x, 0), 255) << x;
@@ -167,8 +167,8 @@ TEST_F(ZjImagePng, HandledFormatsConvertToRgba) {
 }
 
 TEST_F(ZjImagePng, InterlacedFileReadsLikeThePlainOne) {
-    PngSpec plain = rgbSpec();
-    PngSpec interlaced = plain;
+    PngPicture plain = rgbPicture();
+    PngPicture interlaced = plain;
     interlaced.interlaced = true;
     zj_Image a, b, c, d;
     ASSERT_EQ(readBoth(writeWithLibpng(plain), a, b), 0);
@@ -179,17 +179,17 @@ TEST_F(ZjImagePng, InterlacedFileReadsLikeThePlainOne) {
 }
 
 TEST_F(ZjImagePng, UnhandledFormatsGiveTwo) {
-    PngSpec deep = rgbSpec();
+    PngPicture deep = rgbPicture();
     deep.bitDepth = 16;
     for (Bytes& row : deep.rows) row.resize(row.size() * 2, 0x11);
 
-    PngSpec greyAlpha;
+    PngPicture greyAlpha;
     greyAlpha.width = 2;
     greyAlpha.height = 2;
     greyAlpha.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
     greyAlpha.rows = {{9, 9, 9, 9}, {9, 9, 9, 9}};
 
-    PngSpec smallPalette;
+    PngPicture smallPalette;
     smallPalette.width = 3;
     smallPalette.height = 2;
     smallPalette.bitDepth = 4;
@@ -206,19 +206,19 @@ TEST_F(ZjImagePng, UnhandledFormatsGiveTwo) {
         EXPECT_EQ(fromFile.getRed(1, 1), 1);
     }
     // Other formats: refused after the header, leaving an all-zero image of the file's size.
-    for (const PngSpec* spec : {&greyAlpha, &smallPalette}) {
+    for (const PngPicture* picture : {&greyAlpha, &smallPalette}) {
         zj_Image fromFile(7, 7), fromMemory(7, 7);
         fromFile.fill(1, 1, 1, 1);
-        EXPECT_EQ(readBoth(writeWithLibpng(*spec), fromFile, fromMemory), 2);
-        EXPECT_EQ(fromFile.getWidth(), spec->width);
-        EXPECT_EQ(fromFile.getHeight(), spec->height);
+        EXPECT_EQ(readBoth(writeWithLibpng(*picture), fromFile, fromMemory), 2);
+        EXPECT_EQ(fromFile.getWidth(), picture->width);
+        EXPECT_EQ(fromFile.getHeight(), picture->height);
         EXPECT_TRUE(allBytesZero(fromFile));
         EXPECT_TRUE(allBytesZero(fromMemory));
     }
 }
 
 TEST_F(ZjImagePng, LyingSidesAreRefusedBeforeAllocating) {
-    const Bytes good = writeWithLibpng(rgbSpec());
+    const Bytes good = writeWithLibpng(rgbPicture());
     struct Case { const char* name; std::uint32_t w, h; int code; };
     const Case kCases[] = {
         {"zero width", 0, 4, 2},
@@ -264,16 +264,16 @@ TEST_F(ZjImagePng, SavingAnEmptyImageLeavesTheTargetAlone) {
 }
 
 TEST_F(ZjImagePng, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
-    PngSpec palette;
+    PngPicture palette;
     palette.width = 3;
     palette.height = 2;
     palette.colorType = PNG_COLOR_TYPE_PALETTE;
     palette.palette = {{1, 2, 3}, {4, 5, 6}};
     palette.rows = {{0, 1, 0}, {1, 1, 0}};
-    PngSpec interlaced = rgbSpec();
+    PngPicture interlaced = rgbPicture();
     interlaced.interlaced = true;
-    for (const PngSpec* spec : {&palette, &interlaced}) {
-        const Bytes whole = writeWithLibpng(*spec);
+    for (const PngPicture* picture : {&palette, &interlaced}) {
+        const Bytes whole = writeWithLibpng(*picture);
         for (std::size_t length = 0; length < whole.size(); ++length) {
             SCOPED_TRACE(length);
             // Exactly `length` bytes on the heap, so the sanitizer sees any read beyond them.

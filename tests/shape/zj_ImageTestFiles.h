@@ -58,7 +58,7 @@ inline void putLE(Bytes& b, std::size_t at, std::uint32_t v, int n) {
 }
 
 // A BMP file laid out field by field, so tests can make every header lie they need.
-struct BmpSpec {
+struct BmpFile {
     std::int32_t width = 1;
     std::int32_t height = 1;
     std::uint16_t bitsPerPixel = 24;
