@@ -82,7 +82,7 @@ public:
     // the smaller index ascending and, within a group, in first-seen order.
     void makeEdgeList();
 
-    // --- Normals (lazy; see the .cpp for the update rules) ---------------------------
+    // --- Normals, kept lazily ---------------------------------------------------------
 
     // Unit normal of the triangle (a, b, c): (pb - pa) x (pc - pb), normalised when it can
     // be. The zero vector for an index outside the vertices.
@@ -100,14 +100,26 @@ public:
     zj_Vector getVertexNormal(int id, int base) const;
     bool setVertexNormal(int id, const zj_Vector& normal, int base);
 
+    // Marks every face stale / clears every vertex mark.
     void invalidateFaceNormals();
     void clearVertexNormalMarks();
+    // Recomputes a face marked stale and clears its mark; once vertex normals exist, its
+    // corners are marked for the next vertex update.
     void recalcFaceNormal(int face);
+    // Every face normal / every vertex normal (unweighted sum of the faces at its corners,
+    // the zero vector for a vertex no face uses), from scratch.
     void makeFaceNormals();
     void makeVertexNormals();
+    // The faces around each vertex, made once per build on the first incremental update.
     void makeVertexFaceLists();
+
+    // What the drawers call before reading the normal arrays. The first call makes all
+    // normals; after moves only the faces around the moved vertices are recomputed (each
+    // once per pass), and the vertex update then renews only the vertices of those faces.
+    // Both stop at once when nothing is pending.
     void updateFaceNormals();
     void updateVertexNormals();
+    // The vertex update when face normals exist, else the face update (face normals only).
     void updateNormals();
 
     // Moves vertex id - base (false outside the vertices). Normals are not touched: the

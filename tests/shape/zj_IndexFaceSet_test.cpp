@@ -28,7 +28,13 @@ TEST(ZjIndexFaceSet, StartsEmptyAndAnswersEveryQueryWithItsFailureResult)
 {
     zj_IndexFaceSet mesh;
     EXPECT_EQ(mesh.getObjectType(), ZJ_INDEX_FACE_SET);
-    EXPECT_NE(mesh.getMatAdmin(), nullptr);
+    // Each face set colours through its own embedded palette.
+    zj_IndexFaceSet other;
+    ASSERT_NE(mesh.getMatAdmin(), nullptr);
+    EXPECT_NE(mesh.getMatAdmin(), other.getMatAdmin());
+    other.setColorID(3);
+    EXPECT_EQ(mesh.getColorID(), -1);
+    EXPECT_EQ(other.getColorID(), 3);
     EXPECT_EQ(mesh.getVertexCount(), 0);
     EXPECT_EQ(mesh.getFaceCount(), 0);
     EXPECT_EQ(mesh.getFaceType(), 0);
