@@ -189,6 +189,7 @@ TEST_F(ZjImageJpeg, EveryTruncationFailsOrGivesThePictureSize) {
     ASSERT_TRUE(image.saveJPG(path("whole.jpg"), 75));
     const Bytes whole = zjtest::readBytes(path("whole.jpg"));
     int refused = 0;
+    testing::internal::CaptureStderr(); // libjpeg's warnings and errors must not be printed
     for (std::size_t length = 0; length < whole.size(); ++length) {
         SCOPED_TRACE(length);
         ASSERT_TRUE(zjtest::writeBytes(path("cut.jpg"), Bytes(whole.begin(), whole.begin() + length)));
@@ -202,7 +203,19 @@ TEST_F(ZjImageJpeg, EveryTruncationFailsOrGivesThePictureSize) {
             EXPECT_EQ(target.getWidth(), 1);
         }
     }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_GT(refused, 100); // everything up to the end of the headers
+}
+
+TEST_F(ZjImageJpeg, EncoderErrorGivesFalseWithoutEndingTheProcess) {
+    // JPEG sides stop at 65500; libjpeg refuses the picture inside jpeg_start_compress.
+    zj_Image wide(70000, 1);
+    ASSERT_NE(wide.getBufPointer(), nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(wide.saveJPG(path("wide.jpg"), 80));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // The same writer works again afterwards.
+    EXPECT_TRUE(makeGradient().saveJPG(path("after.jpg"), 80));
 }
 
 TEST_F(ZjImageJpeg, SavingAnEmptyImageLeavesNoFile) {

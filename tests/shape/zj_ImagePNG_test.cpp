@@ -272,6 +272,7 @@ TEST_F(ZjImagePng, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
     palette.rows = {{0, 1, 0}, {1, 1, 0}};
     PngPicture interlaced = rgbPicture();
     interlaced.interlaced = true;
+    testing::internal::CaptureStderr(); // libpng's errors and warnings must not be printed
     for (const PngPicture* picture : {&palette, &interlaced}) {
         const Bytes whole = writeWithLibpng(*picture);
         for (std::size_t length = 0; length < whole.size(); ++length) {
@@ -285,4 +286,5 @@ TEST_F(ZjImagePng, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
             EXPECT_EQ(fromMemory.readPNGBuffer(cut.data(), cut.size()), 2);
         }
     }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
