@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "core/zj_Vector.h"
+#include "format/zj_ParserBase.h"
+
+// Reader of the 3DFACE entities of an ASCII DXF file. Group codes and entity names are
+// matched as whole words in any case. Coordinates an entity does not give keep the values
+// of the entity before it (zero at the start of a read).
+class zj_DXFParser : public zj_ParserBase {
+public:
+    // With `merge` equal positions become one vertex. prepareBuild runs only after a
+    // successful parse. False for no target, a missing file, a file without a 3DFACE whose
+    // first 10 code is followed by 20 and 30 codes, or a refused build.
+    bool readDXFFile(const std::string& fileName, bool merge);
+
+    // 3 unless the fourth corner was given and differs from the third (tolerant equality).
+    static int getCornerCount(const zj_Vector corners[4], bool fourthCorner);
+};
