@@ -131,9 +131,13 @@ public:
 
     // ---- Image files -------------------------------------------------------------------
     // BMP: depths 1, 4, 8 (palette), 24 and 32 (fourth byte = 255 - alpha), uncompressed,
-    // with an info header of at least 40 bytes; rows bottom-up. A height of 0 or less
-    // (top-down file) gives 0 and an empty image. An empty name gives 0 and an empty image;
-    // a missing file gives 2 (the signature test comes first).
+    // with an info header of at least 40 bytes (the palette follows it); rows bottom-up from
+    // the data offset. A width of 0 or less, or rows beyond the end of the file, give 2; a
+    // picture beyond the buffer bound gives 3 before anything is allocated. A height of 0 or
+    // less (top-down file) gives 0 and an empty image. A palette index beyond the palette
+    // reads as opaque black. An empty name gives 0 and an empty image; a missing file gives
+    // 2 (the signature test comes first). The image is cleared first, so a failure leaves it
+    // empty or partly decoded.
     int readBMPFile(const std::string& fileName);
     // A whole BMP file in memory. The form without a size trusts the bytes to hold the whole
     // file; the sized form never reads beyond size bytes. Null bytes give 0, empty image.
@@ -142,9 +146,12 @@ public:
     // 0 success, 1 the file cannot be created or written, 2 the image is empty.
     int writeBMPFile(const std::string& fileName, bool alpha) const;
 
-    // PNG: 8-bit RGB, RGBA, grey, palette and 1-bit grey; transparency chunks are not applied.
+    // PNG: 8-bit RGB, RGBA, grey, palette and 1-bit grey, interlaced or not; transparency
+    // chunks are not applied and a palette index beyond the palette reads as opaque black.
     // 16-bit files give 2 with the image unchanged; other formats give 2 with an all-zero
-    // image of the file's size.
+    // image of the file's size; a picture beyond the buffer bound gives 3. A missing file
+    // gives 1; null bytes, fewer than four or another signature give 2. The sized memory form
+    // never reads beyond size bytes; the other trusts the bytes to hold the whole file.
     int readPNGFile(const std::string& fileName);
     int readPNGBuffer(const unsigned char* bytes);
     int readPNGBuffer(const unsigned char* bytes, std::size_t size);
