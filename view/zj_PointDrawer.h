@@ -1,0 +1,25 @@
+#pragma once
+
+class zj_Model;
+class zj_IndexFaceSet;
+class zj_Point;
+
+// Draws the vertices of a model's shape as GL points: face sets (numbers 10, 11, 12, 14, 15,
+// 16) and point sets (9, 47). Picking names vertex i (index or point ID) i * 3 + 2. The
+// single-colour routines use vertex arrays in array mode; picking and per-point colours
+// always use glBegin/glEnd. Lighting is turned off for points.
+class zj_PointDrawer {
+public:
+    zj_PointDrawer() = default;
+
+    void setArrayMode(bool on) { arrayMode = on ? 1 : 0; }
+    bool getArrayMode() const { return arrayMode != 0; }
+
+    void draw(zj_Model* model, bool picking);
+
+private:
+    void drawFaceSet(zj_Model* model, zj_IndexFaceSet* faces, int route);
+    void drawPointSet(zj_Model* model, zj_Point* points, int route);
+
+    unsigned char arrayMode = 0;
+};
