@@ -1,0 +1,344 @@
+#include "format/zj_BVHMotion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "core/zj_Matrix.h"
+#include "core/zj_MatrixAdmin.h"
+#include "core/zj_Model.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// Frame storage is joints x frames samples of a position and an angle. A real motion spends
+// several bytes of its frame lines on every sample, so a count far beyond the file's size
+// comes from a hostile file; the floor keeps small motions with few channels readable.
+constexpr uint64_t kMinSampleBudget = uint64_t(1) << 20;
+constexpr uint64_t kSamplesPerFileByte = 4;
+
+const char* const kChannelNames[] = {"Xposition", "Yposition", "Zposition",
+                                     "Xrotation", "Yrotation", "Zrotation"};
+
+bool holds(const std::string& line, const char* keyword)
+{
+    return line.find(keyword) != std::string::npos;
+}
+
+// The text of the line after the first occurrence of the keyword.
+std::string after(const std::string& line, const std::string& keyword)
+{
+    size_t at = line.find(keyword);
+    return at == std::string::npos ? std::string() : line.substr(at + keyword.size());
+}
+
+// First index from `from` on whose line holds the keyword; -1 when none does.
+int findLine(const std::vector<std::string>& lines, int from, const char* keyword)
+{
+    for (int i = from; i >= 0 && i < int(lines.size()); ++i)
+        if (holds(lines[size_t(i)], keyword)) return i;
+    return -1;
+}
+
+// A number token as the reader takes it: the C conversion, snapped to zero. False for a
+// value that is not finite ("inf", "nan" or an overflow), which no motion holds.
+bool toValue(const std::string& token, double& value)
+{
+    value = zj_snapToZero(zj_ParserBase::parseDouble(token));
+    return std::isfinite(value);
+}
+
+}  // namespace
+
+double zj_snapToZero(double value)
+{
+    return std::fabs(value) < 1e-8 ? 0.0 : value;
+}
+
+zj_BVHMotion::zj_BVHMotion()
+{
+    clear();
+}
+
+zj_BVHMotion::~zj_BVHMotion()
+{
+    clear();
+}
+
+void zj_BVHMotion::clear()
+{
+    frameTime = 0.033;
+    currentFrame = 0;
+    frameCount = 0;
+    // Children first, so no model is left pointing at a deleted parent while it goes.
+    while (!joints.empty()) joints.pop_back();
+    names.clear();
+    offsets.clear();
+    kinds.clear();
+    positions.clear();
+    angles.clear();
+    jointMap.clear();
+    channels.clear();
+    fileBytes = 0;
+}
+
+bool zj_BVHMotion::readFile(const std::string& fileName)
+{
+    clear();
+    std::vector<std::string> lines;
+    {
+        zj_FilePtr in(std::fopen(fileName.c_str(), "r"));
+        if (!in) return false;
+        std::string line;
+        while (readLine(in.get(), line)) {
+            fileBytes += line.size();
+            lines.push_back(line);
+        }
+    }
+    const int n = int(lines.size());
+    for (int b = 0; b < n; ++b) {
+        if (holds(lines[size_t(b)], "HIERARCHY")) {
+            int c = readHierarchy(lines, b);
+            if (c < 1) {
+                clear();
+                return false;
+            }
+            b += c;
+        }
+        if (b < n && holds(lines[size_t(b)], "MOTION")) {
+            int c = readMotion(lines, b);
+            if (c < 1) {
+                clear();
+                return false;
+            }
+            b += c;
+        }
+    }
+    return true;
+}
+
+int zj_BVHMotion::addJoint(const std::string& name, int kind, zj_Model* parent)
+{
+    joints.emplace_back(new zj_Model());
+    zj_Model* model = joints.back().get();
+    if (parent) model->setParent(parent, false);
+    names.push_back(name);
+    offsets.emplace_back();
+    kinds.push_back(kind);
+    jointMap[name] = model;
+    return int(joints.size()) - 1;
+}
+
+int zj_BVHMotion::readHierarchy(const std::vector<std::string>& lines, int start)
+{
+    const int n = int(lines.size());
+    std::vector<int> stack;
+    int i = start + 1;
+    while (i < n) {
+        const std::string& line = lines[size_t(i)];
+        int kind;
+        std::string name;
+        if (holds(line, "ROOT")) {
+            kind = Root;
+            std::string rest = after(line, "ROOT");
+            name = popToken(rest, "");
+        } else if (holds(line, "JOINT")) {
+            kind = Joint;
+            std::string rest = after(line, "JOINT");
+            name = popToken(rest, "");
+        } else if (holds(line, "End")) {
+            kind = EndSite;
+            name = "End Site";
+        } else if (holds(line, "MOTION")) {
+            break;
+        } else {
+            ++i;
+            continue;
+        }
+
+        zj_Model* parent = kind == Root || stack.empty() ? nullptr : joints[size_t(stack.back())].get();
+        int joint = addJoint(name, kind, parent);
+        stack.push_back(joint);
+
+        int offsetLine = findLine(lines, i + 1, "OFFSET");
+        if (offsetLine < 0) return 0;
+        std::string rest = after(lines[size_t(offsetLine)], "OFFSET");
+        double xyz[3];
+        for (double& value : xyz) {
+            std::string token = popToken(rest, "");
+            if (token.empty() || !toValue(token, value)) return 0;
+        }
+        offsets[size_t(joint)] = zj_Vector(xyz[0], xyz[1], xyz[2]);
+        joints[size_t(joint)]->glSetPosition(offsets[size_t(joint)]);
+
+        if (kind == EndSite) {
+            // The closing braces of an End Site and of the blocks around it end branches.
+            i = offsetLine + 1;
+            while (i < n && holds(lines[size_t(i)], "}")) {
+                if (!stack.empty()) stack.pop_back();
+                ++i;
+            }
+        } else {
+            int channelLine = readChannels(lines, offsetLine);
+            if (channelLine < 0) return 0;
+            i = channelLine + 1;
+        }
+    }
+    // A MOTION line straight after HIERARCHY leaves the section empty: nothing consumed.
+    return i < n && i == start + 1 ? 0 : i - start;
+}
+
+int zj_BVHMotion::readChannels(const std::vector<std::string>& lines, int index)
+{
+    int at = findLine(lines, index + 1, "CHANNELS");
+    if (at < 0) return -1;
+    const int joint = int(joints.size()) - 1;
+    std::string rest = after(lines[size_t(at)], "CHANNELS");
+    for (std::string token = popToken(rest, ""); !token.empty(); token = popToken(rest, "")) {
+        for (int code = 0; code < 6; ++code)
+            if (token == kChannelNames[code]) channels.emplace_back(joint, code);
+    }
+    return at;
+}
+
+int zj_BVHMotion::readMotion(const std::vector<std::string>& lines, int start)
+{
+    const int n = int(lines.size());
+    int framesLine = findLine(lines, start + 1, "Frames");
+    if (framesLine < 0) return 0;
+    std::string text = after(lines[size_t(framesLine)], "Frames");
+    replaceChars(&text, ":", " ");
+    int count = parseInt(text);
+
+    int timeLine = findLine(lines, framesLine + 1, "Frame Time");
+    if (timeLine < 0) return 0;
+    text = after(lines[size_t(timeLine)], "Frame Time");
+    replaceChars(&text, ":", " ");
+    double time = parseDouble(text);
+
+    // Counts from the file: every frame needs a line of its own, and the samples must stay in
+    // proportion to the file before anything is allocated.
+    if (count < 0 || count > n - 1 - timeLine || !std::isfinite(time)) return 0;
+    uint64_t budget = std::max(kMinSampleBudget, uint64_t(fileBytes) * kSamplesPerFileByte);
+    if (uint64_t(joints.size()) * uint64_t(count) > budget) return 0;
+
+    frameCount = count;
+    frameTime = time;
+    currentFrame = 0;
+    positions.assign(joints.size(), std::vector<zj_Vector>(size_t(count)));
+    angles.assign(joints.size(), std::vector<zj_Angle>(size_t(count)));
+    for (int f = 0; f < count; ++f)
+        if (!readFrame(lines[size_t(timeLine + 1 + f)], f)) return 0;
+    return timeLine + count - start;
+}
+
+bool zj_BVHMotion::readFrame(const std::string& line, int f)
+{
+    const size_t frame = size_t(f);
+    for (size_t k = 0; k < joints.size(); ++k) {
+        positions[k][frame] = offsets[k];
+        angles[k][frame] = zj_Angle(0, 0, 0);
+    }
+    if (channels.empty()) return true;
+
+    std::string rest = line;
+    int joint = channels.front().first;
+    double head = 0, pitch = 0, bank = 0;
+    std::vector<int> order;  // rotation axes in channel order: 0 = X, 1 = Y, 2 = Z
+    order.reserve(3);
+
+    // Turns the default direction and up vector by the joint's rotations, last recorded
+    // first, so the channel order Z X Y gives Rz . Rx . Ry for column vectors.
+    auto finish = [&]() {
+        if (order.empty()) return;
+        zj_HVector d(zj_Vector(0, 0, -1), 0);
+        zj_HVector u(zj_Vector(0, 1, 0), 0);
+        zj_OrthoMatrix m;
+        for (size_t r = order.size(); r-- > 0;) {
+            const int axis = order[r];
+            m.setRotation(axis == 0 ? pitch : axis == 1 ? head : bank, axis);
+            d = m * d;
+            u = m * u;
+        }
+        zj_MatrixAdmin::vectorsToAngle(angles[size_t(joint)][frame], d.getVector(),
+                                       u.getVector());
+    };
+
+    for (const std::pair<int, int>& channel : channels) {
+        std::string token = popToken(rest, "");
+        double value;
+        if (token.empty() || !toValue(token, value)) return false;
+        if (channel.first != joint) {
+            finish();
+            joint = channel.first;
+            order.clear();
+            head = pitch = bank = 0;
+        }
+        zj_Vector& p = positions[size_t(joint)][frame];
+        switch (channel.second) {
+        case XPosition: p.x = value; break;
+        case YPosition: p.y = value; break;
+        case ZPosition: p.z = value; break;
+        case XRotation: pitch = value * kPi / 180; order.push_back(0); break;
+        case YRotation: head = value * kPi / 180; order.push_back(1); break;
+        case ZRotation: bank = value * kPi / 180; order.push_back(2); break;
+        default: break;
+        }
+    }
+    finish();
+    return true;
+}
+
+void zj_BVHMotion::applyFrame(int f)
+{
+    for (size_t i = 0; i < joints.size(); ++i) {
+        // A HIERARCHY after the MOTION section adds joints without frames.
+        if (i >= positions.size() || size_t(f) >= positions[i].size()) continue;
+        joints[i]->glSetPosition(positions[i][size_t(f)]);
+        joints[i]->glAngle(angles[i][size_t(f)]);
+    }
+}
+
+int zj_BVHMotion::nextFrame()
+{
+    if (frameCount <= 0) return currentFrame;
+    applyFrame(currentFrame);
+    if (++currentFrame >= frameCount) currentFrame = 0;
+    return currentFrame;
+}
+
+void zj_BVHMotion::setFrame(int f)
+{
+    if (frameCount <= 0) return;
+    if (f < 0) f = 0;
+    if (f >= frameCount) f = frameCount - 1;
+    currentFrame = f;
+    applyFrame(f);
+}
+
+zj_Model* zj_BVHMotion::getJointModel(int i) const
+{
+    return i >= 0 && i < int(joints.size()) ? joints[size_t(i)].get() : nullptr;
+}
+
+std::string zj_BVHMotion::getJointName(int i) const
+{
+    return i >= 0 && i < int(names.size()) ? names[size_t(i)] : std::string();
+}
+
+int zj_BVHMotion::getJointKind(int i) const
+{
+    return i >= 0 && i < int(kinds.size()) ? kinds[size_t(i)] : -1;
+}
+
+zj_Vector zj_BVHMotion::getJointOffset(int i) const
+{
+    return i >= 0 && i < int(offsets.size()) ? offsets[size_t(i)] : zj_Vector();
+}
+
+zj_Model* zj_BVHMotion::findJoint(const std::string& name) const
+{
+    auto it = jointMap.find(name);
+    return it == jointMap.end() ? nullptr : it->second;
+}
