@@ -9,7 +9,10 @@
 #include "core/zj_ErrorLog.h"
 #include "core/zj_Material.h"
 #include "core/zj_Model.h"
+#include "shape/zj_IFSTexture.h"
 #include "shape/zj_Image.h"
+#include "shape/zj_IndexFaceSet.h"
+#include "shape/zj_MeshTexture.h"
 #include "shape/zj_RectTexture.h"
 #include "shape/zj_Texture.h"
 #include "shape/zj_TriTexture.h"
@@ -93,9 +96,12 @@ void zj_TextureDrawer::draw(zj_Model* model, bool lightsOn, bool picking) {
     bool bigEnough = image->getBufferSize()->width >= 64 && image->getBufferSize()->height >= 64;
 
     if (picking) {
-        if (bigEnough) {
+        if (type == ZJ_IFS_TEXTURE) {
+            pickIFSTexture(static_cast<zj_IFSTexture*>(texture));
+        } else if (bigEnough) {
             if (type == ZJ_RECT_TEXTURE) pickRectTexture(static_cast<zj_RectTexture*>(texture));
             else if (type == ZJ_TRI_TEXTURE) pickTriTexture(static_cast<zj_TriTexture*>(texture));
+            else if (type == ZJ_MESH_TEXTURE) pickMeshTexture(static_cast<zj_MeshTexture*>(texture));
         }
         return;
     }
@@ -116,6 +122,8 @@ void zj_TextureDrawer::draw(zj_Model* model, bool lightsOn, bool picking) {
 
     if (type == ZJ_RECT_TEXTURE) drawRectTexture(static_cast<zj_RectTexture*>(texture));
     else if (type == ZJ_TRI_TEXTURE) DrawTriTextureObj(static_cast<zj_TriTexture*>(texture));
+    else if (type == ZJ_MESH_TEXTURE) DrawMeshTextureObj(static_cast<zj_MeshTexture*>(texture));
+    else if (type == ZJ_IFS_TEXTURE) drawIFSTexture(static_cast<zj_IFSTexture*>(texture));
 
     if (lightsOn) glEnable(GL_LIGHTING);
     else glDisable(GL_LIGHTING);
@@ -273,6 +281,83 @@ void zj_TextureDrawer::DrawTriTextureObj(zj_TriTexture* texture) {
     glEnd();
 }
 
+void zj_TextureDrawer::DrawMeshTextureObj(zj_MeshTexture* texture) {
+    int triangles = texture->getTriNum();
+    if (triangles <= 0) return;
+    const auto& p = texture->getVertexPosArray();
+    const auto& c = texture->getTextureCoordArray();
+    if (p.size() < static_cast<std::size_t>(triangles) * 3 ||
+        c.size() < static_cast<std::size_t>(triangles) * 3)
+        return;
+    float sx, sy;
+    imageRatios(texture->getImage(), sx, sy);
+    glBegin(GL_TRIANGLES);
+    for (int t = 0; t < triangles; ++t) {
+        const zj_Vector* corner = &p[3 * t];
+        zj_Vector n;
+        if (!triangleNormal(corner[0], corner[1], corner[2], n)) {
+            zj_reportError("zj_Window", "DrawMeshTextureObj", 1, "Normal Vector Error.");
+            continue;
+        }
+        glNormal3d(n.x, n.y, n.z);
+        for (int k = 0; k < 3; ++k) {
+            glTexCoord2f(c[3 * t + k].u * sx, c[3 * t + k].v * sy);
+            glVertex3d(corner[k].x, corner[k].y, corner[k].z);
+        }
+    }
+    glEnd();
+}
+
+void zj_TextureDrawer::drawIFSTexture(zj_IFSTexture* texture) {
+    zj_IndexFaceSet* faces = texture->getIndexFaceSet();
+    if (!faces) return;
+    faces->updateVertexNormals();
+    GLenum primitive;
+    int corners;
+    if (faces->getFaceType() == 1) {
+        primitive = GL_TRIANGLES;
+        corners = 3;
+    } else if (faces->getFaceType() == 2) {
+        primitive = GL_QUADS;
+        corners = 4;
+    } else {
+        return;
+    }
+    const auto& positions = faces->getPositionArray();
+    const auto& normals = faces->getVertexNormalArray();
+    const auto& indices = faces->getFaceIndexArray();
+    int faceCount = faces->getFaceCount();
+    std::size_t vertices = positions.size();
+    if (faceCount <= 0 || normals.size() < vertices) return;
+
+    // A coordinate list shorter than the vertex list is padded with (0, 0), so no draw
+    // reads past it.
+    const auto& coords = texture->getTextureCoordArray();
+    paddedCoords.assign(vertices * 2, 0.0f);
+    for (std::size_t i = 0, n = std::min(vertices, coords.size()); i < n; ++i) {
+        paddedCoords[2 * i] = coords[i].u;
+        paddedCoords[2 * i + 1] = coords[i].v;
+    }
+
+    glShadeModel(GL_SMOOTH);
+    if (arrayMode) {
+        zj_detail::useClientArrays(true, true, true);
+        glVertexPointer(3, GL_FLOAT, 0, positions.data());
+        glNormalPointer(GL_FLOAT, 0, normals.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, paddedCoords.data());
+        glDrawElements(primitive, corners * faceCount, GL_UNSIGNED_INT, indices.data());
+        return;
+    }
+    glBegin(primitive);
+    for (int i = 0, n = corners * faceCount; i < n; ++i) {
+        int v = indices[i];
+        glNormal3fv(&normals[v].x);
+        glTexCoord2fv(&paddedCoords[2 * static_cast<std::size_t>(v)]);
+        glVertex3fv(&positions[v].x);
+    }
+    glEnd();
+}
+
 void zj_TextureDrawer::pickRectTexture(zj_RectTexture* texture) {
     zj_TextureCoord size = texture->getQuadSize();
     double hw = size.u / 2.0, hh = size.v / 2.0;
@@ -295,3 +380,32 @@ void zj_TextureDrawer::pickTriTexture(zj_TriTexture* texture) {
     glPopName();
 }
 
+void zj_TextureDrawer::pickMeshTexture(zj_MeshTexture* texture) {
+    int triangles = texture->getTriNum();
+    const auto& p = texture->getVertexPosArray();
+    if (triangles <= 0 || p.size() < static_cast<std::size_t>(triangles) * 3) return;
+    for (int t = 0; t < triangles; ++t) {
+        glPushName(static_cast<GLuint>(t) * 3);
+        glBegin(GL_TRIANGLES);
+        for (int k = 0; k < 3; ++k) glVertex3d(p[3 * t + k].x, p[3 * t + k].y, p[3 * t + k].z);
+        glEnd();
+        glPopName();
+    }
+}
+
+void zj_TextureDrawer::pickIFSTexture(zj_IFSTexture* texture) {
+    zj_IndexFaceSet* faces = texture->getIndexFaceSet();
+    if (!faces) return;
+    int corners = faces->getFaceType() == 1 ? 3 : (faces->getFaceType() == 2 ? 4 : 0);
+    if (corners == 0) return;
+    const auto& positions = faces->getPositionArray();
+    const auto& indices = faces->getFaceIndexArray();
+    int faceCount = faces->getFaceCount();
+    for (int f = 0; f < faceCount; ++f) {
+        glPushName(static_cast<GLuint>(f) * 3);
+        glBegin(GL_POLYGON);
+        for (int k = 0; k < corners; ++k) glVertex3fv(&positions[indices[f * corners + k]].x);
+        glEnd();
+        glPopName();
+    }
+}

@@ -5,7 +5,9 @@
 
 #include <GL/gl.h>
 
+class zj_IFSTexture;
 class zj_Image;
+class zj_MeshTexture;
 class zj_Model;
 class zj_RectTexture;
 class zj_Texture;
@@ -48,8 +50,12 @@ public:
 
     void drawRectTexture(zj_RectTexture* texture);
     void DrawTriTextureObj(zj_TriTexture* texture);
+    void DrawMeshTextureObj(zj_MeshTexture* texture);
+    void drawIFSTexture(zj_IFSTexture* texture);
     void pickRectTexture(zj_RectTexture* texture);
     void pickTriTexture(zj_TriTexture* texture);
+    void pickMeshTexture(zj_MeshTexture* texture);
+    void pickIFSTexture(zj_IFSTexture* texture);
 
 private:
     // Generates, binds, sets up and fills a new texture object for the texture's image.

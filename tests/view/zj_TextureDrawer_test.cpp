@@ -9,7 +9,10 @@
 #include "core/zj_Model.h"
 #include "core/zj_Scene.h"
 #include "shape/zj_Block.h"
+#include "shape/zj_IFSTexture.h"
 #include "shape/zj_Image.h"
+#include "shape/zj_IndexFaceSet.h"
+#include "shape/zj_MeshTexture.h"
 #include "shape/zj_RectTexture.h"
 #include "shape/zj_TriTexture.h"
 #include "tests/view/zj_GLTestView.h"
@@ -196,4 +199,113 @@ TEST(ZjTextureDrawer, TheLastWindowToGoReleasesTheTextureList) {
     }
     EXPECT_EQ(zj_TextureDrawer::getTextureCount(), 0u)
         << "no name may outlive the GL contexts that could delete it";
+}
+
+namespace {
+
+// The quad (-1, -1)-(1, 1) as two triangles with image-relative coordinates.
+const double kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+
+struct MeshQuad {
+    zj_Image image;
+    zj_MeshTexture texture{nullptr};
+    zj_Model model{&texture};
+    zj_Scene scene;
+    MeshQuad() {
+        fourTexels(image);
+        texture.setImage(&image);
+        texture.setEnvMode(1);
+        texture.setFilterMode(0);
+        for (int i = 0; i < 6; ++i) {
+            texture.setVertexPos(i / 3, i % 3, kCorners[i][0], kCorners[i][1], 0);
+            texture.setTextureCoord(i / 3, i % 3, (kCorners[i][0] + 1) / 2, (kCorners[i][1] + 1) / 2);
+        }
+        model.glSetPosition(0, 0, -kFill);
+        model.setPickable(true);
+        scene.addModel(&model);
+    }
+};
+
+// The same quad as a textured face set of one quad face (vertices 1-based in the list).
+struct FaceSetQuad {
+    zj_Image image;
+    zj_IFSTexture texture{nullptr};
+    zj_Model model{&texture};
+    zj_Scene scene;
+    FaceSetQuad(int coordinatesSet = 4) {
+        fourTexels(image);
+        texture.setImage(&image);
+        texture.setEnvMode(1);
+        texture.setFilterMode(0);
+        std::vector<zj_Vector> positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+        std::vector<std::vector<int>> faces = {{1, 2, 3, 4}};
+        texture.getIndexFaceSet()->buildFromLists(&positions, &faces, nullptr, 1);
+        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < coordinatesSet; ++k)
+            texture.setTextureCoord(0, k, zj_TextureCoord(uv[k][0], uv[k][1]));
+        model.glSetPosition(0, 0, -kFill);
+        model.setPickable(true);
+        scene.addModel(&model);
+    }
+};
+
+void expectFourQuadrants(GLTestView& view) {
+    EXPECT_TRUE(near(view.pixel(24, 24), kRed)) << view.pixel(24, 24);
+    EXPECT_TRUE(near(view.pixel(72, 24), kGreen)) << view.pixel(72, 24);
+    EXPECT_TRUE(near(view.pixel(24, 72), kBlue)) << view.pixel(24, 72);
+    EXPECT_TRUE(near(view.pixel(72, 72), kWhite)) << view.pixel(72, 72);
+}
+
+}  // namespace
+
+TEST(ZjTextureDrawer, MeshTextureShowsTheTexelsAndSkipsADegenerateTriangle) {
+    GLTestView view;
+    MeshQuad s;
+    view.view->setScene(&s.scene);
+    ASSERT_TRUE(view.capture());
+    expectFourQuadrants(view);
+
+    // A third triangle with no area is skipped; the other two still show.
+    s.texture.setVertexPos(2, 0, 0, 0, 0);
+    ASSERT_EQ(s.texture.getTriNum(), 3);
+    ASSERT_TRUE(view.capture());
+    expectFourQuadrants(view);
+
+    zj_PickResult result;
+    view.view->pick(&result, 3, 70, 10);  // inside triangle 1 only
+    ASSERT_EQ(result.getSize(), 1);
+    EXPECT_EQ(result.getID(0), 1);
+    EXPECT_EQ(result.getType(0), ZJ_LOOP);
+}
+
+TEST(ZjTextureDrawer, TexturedFaceSetIsTheSameInArrayAndImmediateMode) {
+    GLTestView view;
+    FaceSetQuad s;
+    view.view->setScene(&s.scene);
+    for (bool arrays : {true, false}) {
+        SCOPED_TRACE(arrays ? "array mode" : "immediate mode");
+        view.view->setArrayMode(arrays);
+        ASSERT_TRUE(view.capture());
+        expectFourQuadrants(view);
+    }
+    zj_PickResult result;
+    view.view->pick(&result, 3, 48, 48);
+    ASSERT_EQ(result.getSize(), 1);
+    EXPECT_EQ(result.getID(0), 0);
+    EXPECT_EQ(result.getType(0), ZJ_LOOP);
+}
+
+TEST(ZjTextureDrawer, ShortCoordinateListOfAFaceSetIsPaddedWithZero) {
+    // Only the first two vertices got coordinates; the other two read (0, 0), the bottom
+    // left texel (blue), instead of memory past the list.
+    GLTestView view;
+    FaceSetQuad s(2);
+    ASSERT_EQ(s.texture.getTextureCoordArray().size(), 2u);
+    view.view->setScene(&s.scene);
+    for (bool arrays : {true, false}) {
+        SCOPED_TRACE(arrays ? "array mode" : "immediate mode");
+        view.view->setArrayMode(arrays);
+        ASSERT_TRUE(view.capture());
+        EXPECT_TRUE(near(view.pixel(10, 10), kBlue)) << view.pixel(10, 10);
+    }
 }
