@@ -80,8 +80,12 @@ void drawFrames(benchmark::State& state, bool arrays, bool smooth) {
     s->view->setArrayMode(arrays);
     s->view->make_current();
     zj_DrawEngine& engine = s->view->getEngine();
-    engine.drawFrame(false);  // warm-up: projection, normals
-    glFinish();
+    // Warm-up: normals, projection and the software renderer's compiled state variants,
+    // which are built on first use and would otherwise be charged to the first benchmark.
+    for (int i = 0; i < 10; ++i) {
+        engine.drawFrame(false);
+        glFinish();
+    }
     for (auto _ : state) {
         engine.drawFrame(false);
         glFinish();
