@@ -246,3 +246,63 @@ TEST(ZjDrawEngine, ConversionsWithoutASceneFail) {
     zj_Plane plane;
     EXPECT_FALSE(view.view->getWorldPointOnPlane(10, 10, plane, out));
 }
+
+TEST(ZjDrawEngine, FogModeTwoIsDrawnLikeModeOneAndModeThreeTurnsItOff) {
+    // Exponential fog of density 0.01 at distance 90 (the block's front face) keeps
+    // e^-0.9 = 0.407 of the colour and adds the rest of the fog colour.
+    GLTestView view;
+    BlockScene s;
+    s.model.setMaterial(flatMaterial(1, 0, 0));
+    zj_Fog& fog = s.scene.getFog();
+    fog.setColor(0.0f, 0.0f, 1.0f, 1.0f);
+    fog.setDensity(0.01);
+    view.view->setScene(&s.scene);
+
+    fog.setMode(1);
+    ASSERT_TRUE(view.capture());
+    RGB exp1 = view.centre();
+    EXPECT_TRUE(near(exp1, {104, 0, 151}, 6)) << exp1;
+    fog.setMode(2);  // GL_EXP as well, not GL_EXP2
+    ASSERT_TRUE(view.capture());
+    EXPECT_TRUE(near(view.centre(), exp1, 1)) << view.centre();
+    fog.setMode(3);
+    ASSERT_TRUE(view.capture());
+    EXPECT_TRUE(near(view.centre(), {255, 0, 0})) << view.centre();
+    EXPECT_EQ(glIsEnabled(GL_FOG), GL_FALSE);
+}
+
+TEST(ZjDrawEngine, BareSceneBaseGetsProjectionAndCameraButNoBackground) {
+    GLTestView view;
+    zj_Block block(20, 20, 20);
+    zj_Model model(&block);
+    model.setMaterial(flatMaterial(0, 1, 0));
+    model.glSetPosition(0, 0, -100);
+    zj_Model camera;
+    camera.glSetPosition(15, 0, 0);  // the block is now left of the view's centre
+    zj_SceneBase scene;
+    scene.addModel(&model);
+    scene.setCamera(&camera);
+    view.view->setScene(&scene);
+    ASSERT_TRUE(view.capture());
+    EXPECT_TRUE(near(view.centre(), {0, 0, 0})) << view.centre();
+    zj_Vector seen;
+    ASSERT_TRUE(view.view->getWindowPoint(zj_Vector(0, 0, -90), seen));
+    EXPECT_LT(seen.x, 48);
+    EXPECT_TRUE(near(view.pixel(static_cast<int>(seen.x), static_cast<int>(seen.y)), {0, 255, 0}))
+        << view.pixel(static_cast<int>(seen.x), static_cast<int>(seen.y));
+}
+
+TEST(ZjDrawEngine, LightModelsDrawNothingButLightTheScene) {
+    GLTestView view;
+    BlockScene s;
+    s.model.setMaterial(diffuseMaterial(1, 1, 1));
+    zj_Light lightShape(0);
+    zj_Model light(&lightShape);
+    light.setMaterial(diffuseMaterial(0.5f, 0.5f, 0.5f));
+    light.glSetPosition(0, 0, -50);  // right in front of the block: drawn, it would hide it
+    EXPECT_EQ(light.getDrawFlags(), 0);
+    s.scene.addModel(&light);
+    view.view->setScene(&s.scene);
+    ASSERT_TRUE(view.capture());
+    EXPECT_TRUE(near(view.centre(), {128, 128, 128}, 3)) << view.centre();
+}
