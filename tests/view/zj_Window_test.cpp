@@ -51,7 +51,9 @@ std::string tempPath(const std::string& name) {
     return std::string(ZJ_BINARY_DIR) + "/zj_Window_test_" + name;
 }
 
-// XTest, reached at run time so that only this test needs the library.
+// XTest, reached at run time so that only this test needs the library. Fake key presses are
+// seen by every program on the display, and the game host's end-to-end tests press keys
+// too: this file takes their CTest lock (ZJ_TEST_USES_GAME_PORT) so the two never overlap.
 using FakeKeyFn = int (*)(Display*, unsigned int, int, unsigned long);
 FakeKeyFn fakeKeyEvent() {
     static void* lib = dlopen("libXtst.so.6", RTLD_NOW);
