@@ -155,3 +155,45 @@ TEST(ZjLineDrawer, EdgesOfAFaceSetAreDrawnInTheLineColour) {
         EXPECT_TRUE(near(view.pixel(64, 63), kBlack)) << "faces are not drawn";
     }
 }
+
+TEST(ZjPointDrawer, FreedIDsAndOutOfPaletteColoursAreHandledInBothModes) {
+    GLTestView view(128, 128);
+    std::vector<zj_Vector> positions = {{-30, 0, 0}, {-15, 0, 0}, {0, 0, 0}, {15, 0, 0}, {30, 0, 0}};
+    zj_Point points(&positions);
+    zj_Model model(&points);
+    model.glSetPosition(0, 0, -100);
+    model.setPointSize(7);
+    model.setPointColor(1, 0, 0);
+    zj_Scene scene;
+    scene.addModel(&model);
+    view.view->setScene(&scene);
+    int px[5], py = 63;
+    for (int i = 0; i < 5; ++i) {
+        zj_Vector w;
+        ASSERT_TRUE(view.view->getWindowPoint(zj_Vector(positions[i].x, 0, -100), w));
+        px[i] = static_cast<int>(w.x + 0.5);
+    }
+
+    ASSERT_TRUE(points.removeVertex(2));  // a gap: the array path no longer applies
+    for (bool arrays : {true, false}) {
+        SCOPED_TRACE(arrays ? "array mode" : "immediate mode");
+        view.view->setArrayMode(arrays);
+        ASSERT_TRUE(view.capture());
+        EXPECT_TRUE(near(view.pixel(px[2], py), kBlack)) << view.pixel(px[2], py);
+        EXPECT_TRUE(near(view.pixel(px[3], py), kRed, 40)) << view.pixel(px[3], py);
+    }
+
+    // Colour IDs 1, 1, 5 over a palette of three: palette colour 1 twice, then the model colour.
+    points.pushVertex(zj_Vector(0, 0, 0));  // ID 2 again
+    model.setMaterialSource(2);
+    points.addPaletteMaterial(ambient(0, 0, 1));
+    points.addPaletteMaterial(ambient(0, 1, 0));
+    points.addPaletteMaterial(ambient(0, 0, 1));
+    points.setColorID(0, 1);
+    points.setColorID(1, 1);
+    points.setColorID(2, 5);
+    ASSERT_TRUE(view.capture());
+    EXPECT_TRUE(near(view.pixel(px[0], py), kGreen, 40)) << view.pixel(px[0], py);
+    EXPECT_TRUE(near(view.pixel(px[1], py), kGreen, 40)) << view.pixel(px[1], py);
+    EXPECT_TRUE(near(view.pixel(px[2], py), kRed, 40)) << view.pixel(px[2], py);
+}
