@@ -1,0 +1,326 @@
+#include "solid/zj_Operation.h"
+
+#include "core/zj_ErrorLog.h"
+#include "solid/zj_DataBase.h"
+
+namespace {
+
+void report(const char* method, int code, const char* message) {
+    zj_reportError("zj_Operation", method, code, message);
+}
+
+}  // namespace
+
+zj_Operation::zj_Operation(zj_DataBase* store) {
+    setDataBase(store);
+    history.Init();
+    historyRecording = false;
+    tesselateAll = false;
+    AllTesselateOff();
+}
+
+zj_Operation::~zj_Operation() { history.Init(); }
+
+void zj_Operation::SetHistoryRecording(bool on) {
+    if (!on) history.Init();
+    historyRecording = on;
+}
+
+void zj_Operation::setTesselateMode(bool on) {
+    tesselateAll = on;
+    if (!on) {
+        AllTesselateOff();
+        return;
+    }
+    for (zj_Loop* l = getNextLoop(nullptr); l; l = getNextLoop(l)) {
+        l->setTesselateMode(true);
+        l->isTesselated();
+    }
+}
+
+void zj_Operation::AllTesselateOff() {
+    for (zj_Loop* l = getNextLoop(nullptr); l; l = getNextLoop(l)) l->setTesselateMode(false);
+}
+
+void zj_Operation::InvalidateNeighborNormals(zj_Vertex* v) {
+    if (!v) return;
+    for (zj_Loop* l : getVertexLoops(v))
+        for (zj_Vertex* w : getLoopVertices(l))
+            if (w) w->InvalidateNormal();
+}
+
+void zj_Operation::record(int opCode, std::initializer_list<int> ints,
+                          std::initializer_list<bool> bools, std::initializer_list<zj_Vector> vecs) {
+    if (!historyRecording) return;
+    if (!history.Open(opCode)) return;
+    for (int i : ints) history.PushInt(i);
+    for (bool b : bools) history.PushBool(b);
+    for (const zj_Vector& v : vecs) history.PushVec(v);
+    history.Close();
+}
+
+bool zj_Operation::createEdgeAndHalves(int edgeId, int halfIdA, int halfIdB, zj_Edge*& e,
+                                       zj_Half*& a, zj_Half*& b) {
+    e = createEdge(edgeId);
+    a = e ? createHalf(halfIdA) : nullptr;
+    b = a ? createHalf(halfIdB) : nullptr;
+    if (b) return true;
+    if (a) deleteHalf(a);
+    if (e) zj_DrawCache::deleteEdge(e);
+    return false;
+}
+
+zj_Vertex* zj_Operation::MakeVertex(const zj_Vector& position, int vertexId) {
+    if (!hasDataBase()) return nullptr;
+    zj_Vertex* v = createVertex(vertexId);
+    if (!v) return nullptr;
+    v->setPosition(position);
+    // The draw cache listed the vertex before its position was set.
+    addVertexDraw(v);
+    record(1, {v->getID()}, {}, {position});
+    return v;
+}
+
+bool zj_Operation::DeleteVertex(zj_Vertex* v) {
+    if (!hasDataBase() || !v) return false;
+    if (!existVertex(v)) return false;
+    if (v->getOneHalf()) {
+        report("DeleteVertex", 1, "Vertex Connection Error.");
+        return false;
+    }
+    const int id = v->getID();
+    const zj_Vector position = v->getPosition();
+    if (!zj_DrawCache::deleteVertex(v)) return false;
+    record(2, {id}, {}, {position});
+    return true;
+}
+
+bool zj_Operation::MoveVertex(zj_Vertex* v, const zj_Vector& position) {
+    if (!v) return false;
+    const zj_Vector old = v->getPosition();
+    v->setPosition(position);
+    for (zj_Loop* l : getVertexLoops(v)) l->InvalidateData();
+    InvalidateNeighborNormals(v);
+    record(3, {v->getID()}, {}, {old, position});
+    return true;
+}
+
+zj_Edge* zj_Operation::MakeEdge1(zj_Vertex* v1, zj_Vertex* v2, int edgeId, int halfIdA,
+                                 int halfIdB) {
+    if (!hasDataBase() || !v1 || !v2) return nullptr;
+    if (v1->getOneHalf() || v2->getOneHalf()) {
+        report("MakeEdge1", 1, "Vertex Topology Error.");
+        return nullptr;
+    }
+    zj_Edge* e;
+    zj_Half* a;
+    zj_Half* b;
+    if (!createEdgeAndHalves(edgeId, halfIdA, halfIdB, e, a, b)) return nullptr;
+    e->setLeftHalf(a);
+    e->setRightHalf(b);
+    a->setVertex(v1);
+    a->setParentEdge(e);
+    a->setPrevHalf(b);
+    a->setNextHalf(b);
+    v1->setOneHalf(a);
+    b->setVertex(v2);
+    b->setParentEdge(e);
+    b->setPrevHalf(a);
+    b->setNextHalf(a);
+    v2->setOneHalf(b);
+    record(4, {v1->getID(), v2->getID(), e->getID(), a->getID(), b->getID()});
+    return e;
+}
+
+zj_Edge* zj_Operation::MakeEdge2(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha, zj_Half* hb,
+                                 bool aLeft, bool setOne, int edgeId, int halfIdA, int halfIdB) {
+    if (!hasDataBase() || !v1 || !v2) return nullptr;
+    if (!v1->getOneHalf() || v2->getOneHalf()) {
+        report("MakeEdge2", 1, "Vertex Topology Error.");
+        return nullptr;
+    }
+    if (!ha || !hb) {
+        report("MakeEdge2", 2, "Half Edge Null Pointer Error.");
+        return nullptr;
+    }
+    if (ha->getNextHalf() != hb || hb->getPrevHalf() != ha || hb->getVertex() != v1) {
+        report("MakeEdge2", 3, "Half Edge Topology Error.");
+        return nullptr;
+    }
+    if (ha->getParentLoop() || hb->getParentLoop()) {
+        report("MakeEdge2", 4, "Half Edge Has Loop Error.");
+        return nullptr;
+    }
+    zj_Edge* e;
+    zj_Half* a;
+    zj_Half* b;
+    if (!createEdgeAndHalves(edgeId, halfIdA, halfIdB, e, a, b)) return nullptr;
+    e->setLeftHalf(a);
+    e->setRightHalf(b);
+    a->setVertex(v1);
+    a->setParentEdge(e);
+    a->setPrevHalf(ha);
+    a->setNextHalf(b);
+    ha->setNextHalf(a);
+    b->setVertex(v2);
+    b->setParentEdge(e);
+    b->setPrevHalf(a);
+    b->setNextHalf(hb);
+    hb->setPrevHalf(b);
+    v2->setOneHalf(b);
+    if (!aLeft) e->SwapHalf();
+    if (setOne) v1->setOneHalf(a);
+    record(5, {v2->getID(), ha->getID(), e->getID(), a->getID(), b->getID()}, {aLeft, setOne});
+    return e;
+}
+
+zj_Edge* zj_Operation::MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_Half* hb1,
+                                 zj_Half* ha2, zj_Half* hb2, bool setOne1, bool setOne2,
+                                 int edgeId, int halfIdA, int halfIdB) {
+    if (!hasDataBase() || !v1 || !v2) return nullptr;
+    if (!v1->getOneHalf() || !v2->getOneHalf()) {
+        report("MakeEdge3", 1, "Vertex Topology Error.");
+        return nullptr;
+    }
+    if (!ha1 || !hb1 || !ha2 || !hb2) {
+        report("MakeEdge3", 2, "Half Edge Null Pointer Error.");
+        return nullptr;
+    }
+    if (ha1->getNextHalf() != hb1 || hb1->getPrevHalf() != ha1 || hb1->getVertex() != v1 ||
+        ha2->getNextHalf() != hb2 || hb2->getPrevHalf() != ha2 || hb2->getVertex() != v2) {
+        report("MakeEdge3", 3, "Half Edge Topology Error.");
+        return nullptr;
+    }
+    if (ha1->getParentLoop() || hb1->getParentLoop() || ha2->getParentLoop() ||
+        hb2->getParentLoop()) {
+        report("MakeEdge3", 4, "Half Edge Has Loop Error.");
+        return nullptr;
+    }
+    zj_Edge* e;
+    zj_Half* a;
+    zj_Half* b;
+    if (!createEdgeAndHalves(edgeId, halfIdA, halfIdB, e, a, b)) return nullptr;
+    e->setLeftHalf(a);
+    e->setRightHalf(b);
+    a->setVertex(v1);
+    a->setParentEdge(e);
+    a->setPrevHalf(ha1);
+    a->setNextHalf(hb2);
+    ha1->setNextHalf(a);
+    hb2->setPrevHalf(a);
+    b->setVertex(v2);
+    b->setParentEdge(e);
+    b->setPrevHalf(ha2);
+    b->setNextHalf(hb1);
+    ha2->setNextHalf(b);
+    hb1->setPrevHalf(b);
+    if (setOne1) v1->setOneHalf(a);
+    if (setOne2) v2->setOneHalf(b);
+    record(6, {ha1->getID(), ha2->getID(), e->getID(), a->getID(), b->getID()}, {setOne1, setOne2});
+    return e;
+}
+
+namespace {
+
+// The edge deletions take an edge of this solid with both halves in place; anything else
+// is refused before a link is touched.
+bool wholeEdge(const zj_Operation& op, const zj_Edge* e) {
+    return e && op.existEdge(e) && e->getLeftHalf() && e->getRightHalf() &&
+           e->getLeftHalf()->getVertex() && e->getRightHalf()->getVertex() &&
+           e->getLeftHalf()->getNextHalf() && e->getLeftHalf()->getPrevHalf() &&
+           e->getRightHalf()->getNextHalf() && e->getRightHalf()->getPrevHalf();
+}
+
+}  // namespace
+
+bool zj_Operation::DeleteEdge1(zj_Edge* e) {
+    if (!hasDataBase() || !wholeEdge(*this, e)) return false;
+    zj_Half* l = e->getLeftHalf();
+    zj_Half* r = e->getRightHalf();
+    zj_Vertex* v1 = l->getVertex();
+    zj_Vertex* v2 = r->getVertex();
+    v1->setOneHalf(nullptr);
+    v2->setOneHalf(nullptr);
+    const int ids[3] = {e->getID(), l->getID(), r->getID()};
+    if (!zj_DrawCache::deleteEdge(e) || !deleteHalf(l) || !deleteHalf(r)) {
+        report("DeleteEdge1", 1, "DataBase Error.");
+        return false;
+    }
+    record(7, {v1->getID(), v2->getID(), ids[0], ids[1], ids[2]});
+    return true;
+}
+
+bool zj_Operation::DeleteEdge2(zj_Half* a) {
+    if (!hasDataBase() || !a || !wholeEdge(*this, a->getParentEdge())) return false;
+    zj_Edge* e = a->getParentEdge();
+    zj_Half* b = a->getMate();
+    zj_Half* ha = a->getPrevHalf();
+    zj_Half* hb = b->getNextHalf();
+    zj_Vertex* v1 = a->getVertex();
+    zj_Vertex* v2 = b->getVertex();
+    const bool aLeft = e->getLeftHalf() == a;
+    v2->setOneHalf(nullptr);
+    ha->setNextHalf(hb);
+    hb->setPrevHalf(ha);
+    const bool setOne = v1->getOneHalf() == a;
+    if (setOne) v1->setOneHalf(hb);
+    const int ids[3] = {e->getID(), a->getID(), b->getID()};
+    if (!zj_DrawCache::deleteEdge(e) || !deleteHalf(a) || !deleteHalf(b)) {
+        report("DeleteEdge2", 1, "DataBase Error.");
+        return false;
+    }
+    record(8, {v2->getID(), ha->getID(), ids[0], ids[1], ids[2]}, {aLeft, setOne});
+    return true;
+}
+
+bool zj_Operation::DeleteEdge3(zj_Edge* e) {
+    if (!hasDataBase() || !wholeEdge(*this, e)) return false;
+    zj_Half* a = e->getLeftHalf();
+    zj_Half* b = e->getRightHalf();
+    zj_Vertex* v1 = a->getVertex();
+    zj_Vertex* v2 = b->getVertex();
+    zj_Half* ha1 = a->getPrevHalf();
+    zj_Half* hb1 = b->getNextHalf();
+    zj_Half* ha2 = b->getPrevHalf();
+    zj_Half* hb2 = a->getNextHalf();
+    ha1->setNextHalf(hb1);
+    hb1->setPrevHalf(ha1);
+    const bool s1 = v1->getOneHalf() == a;
+    if (s1) v1->setOneHalf(hb1);
+    ha2->setNextHalf(hb2);
+    hb2->setPrevHalf(ha2);
+    const bool s2 = v2->getOneHalf() == b;
+    if (s2) v2->setOneHalf(hb2);
+    const int ids[3] = {e->getID(), a->getID(), b->getID()};
+    if (!zj_DrawCache::deleteEdge(e) || !deleteHalf(a) || !deleteHalf(b)) {
+        report("DeleteEdge3", 1, "DataBase Error.");
+        return false;
+    }
+    record(9, {ha1->getID(), ha2->getID(), ids[0], ids[1], ids[2]}, {s1, s2});
+    return true;
+}
+
+zj_Edge* zj_Operation::makeEdge(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_Half* hb1,
+                                zj_Half* ha2, zj_Half* hb2) {
+    if (!hasDataBase() || !v1 || !v2) return nullptr;
+    if (!ha1 && !hb1) {
+        if (!ha2 && !hb2) return MakeEdge1(v1, v2);
+        return MakeEdge3(v1, v2, ha1, hb1, ha2, hb2, false, false);
+    }
+    if (!ha2 && !hb2) return MakeEdge2(v1, v2, ha1, hb1, true, false);
+    return MakeEdge3(v1, v2, ha1, hb1, ha2, hb2, false, false);
+}
+
+bool zj_Operation::deleteEdge(zj_Edge* e) {
+    if (!hasDataBase()) return false;
+    if (!e || getEdgeStatus(e) != 1 || !e->getLeftHalf() || !e->getRightHalf()) {
+        report("deleteEdge", 1, "No UndefEdge Error.");
+        return false;
+    }
+    zj_Half* l = e->getLeftHalf();
+    zj_Half* r = e->getRightHalf();
+    if (r->getNextHalf() == l && r->getPrevHalf() == l) return DeleteEdge1(e);
+    if (l->getNextHalf() == r) return DeleteEdge2(l);
+    if (r->getNextHalf() == l) return DeleteEdge2(r);
+    return DeleteEdge3(e);
+}

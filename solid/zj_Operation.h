@@ -1,0 +1,117 @@
+#pragma once
+
+#include <vector>
+
+#include "core/zj_Vector.h"
+#include "solid/zj_DrawCache.h"
+#include "solid/zj_History.h"
+
+// The layer of a solid that changes its topology. Every change of links goes through one
+// of sixteen Euler operations; each creates and deletes elements through the draw-cache
+// layer, keeps every vertex's and loop's one half valid, marks normals and tessellations
+// stale and, while recording is on and it succeeds, records itself in the history as one
+// command whose arguments are element IDs, flags and positions (op codes in brackets).
+// ID arguments of -1 take a fresh ID; any other ID is revived, which is how undo and redo
+// bring elements back under their old IDs. Failures are reported under "zj_Operation".
+//
+// Terms: mate(h) is the other half of h's edge; a corner (Ha, Hb) is a pair of halves of
+// one chain with Ha.next = Hb, its vertex Hb.vertex.
+class zj_Operation : public zj_DrawCache {
+public:
+    // Attaches the store (not owned) and switches tessellation off for all its loops.
+    explicit zj_Operation(zj_DataBase* store);
+    ~zj_Operation();
+    zj_Operation(const zj_Operation&) = delete;
+    zj_Operation& operator=(const zj_Operation&) = delete;
+
+    // Switching off forgets the whole history.
+    void SetHistoryRecording(bool on);
+    bool GetHistoryRecording() const { return historyRecording; }
+    // Marks the current command as the end of a user step.
+    void MarkHistory() { history.SetMark(true); }
+    void PrintHistorySize() const { history.PrintSize(); }
+    const zj_History& getHistory() const { return history; }
+
+    // On: every loop is switched on and tessellated at once; off: AllTesselateOff.
+    void setTesselateMode(bool on);
+    bool getTesselateMode() const { return tesselateAll; }
+    void AllTesselateOff();
+    // Every vertex of every loop around v gets a stale normal.
+    void InvalidateNeighborNormals(zj_Vertex* v);
+
+    // --- vertex and edge operations ---
+    zj_Vertex* MakeVertex(const zj_Vector& position, int vertexId = -1);  // [1]
+    // Only isolated vertices ("Vertex Connection Error." otherwise).
+    bool DeleteVertex(zj_Vertex* v);                                      // [2]
+    bool MoveVertex(zj_Vertex* v, const zj_Vector& position);             // [3]
+    // An edge between two isolated vertices.
+    zj_Edge* MakeEdge1(zj_Vertex* v1, zj_Vertex* v2, int edgeId = -1, int halfIdA = -1,
+                       int halfIdB = -1);                                 // [4]
+    // A new edge from the corner (ha, hb) at v1 of a loopless chain to the isolated v2.
+    zj_Edge* MakeEdge2(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha, zj_Half* hb, bool aLeft,
+                       bool setOne, int edgeId = -1, int halfIdA = -1,
+                       int halfIdB = -1);                                 // [5]
+    // A new edge between corners (ha1, hb1) at v1 and (ha2, hb2) at v2 of loopless chains.
+    zj_Edge* MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_Half* hb1, zj_Half* ha2,
+                       zj_Half* hb2, bool setOne1, bool setOne2, int edgeId = -1,
+                       int halfIdA = -1, int halfIdB = -1);               // [6]
+    bool DeleteEdge1(zj_Edge* e);  // [7] an edge that stands alone
+    bool DeleteEdge2(zj_Half* a);  // [8] a is the half at the end that stays connected
+    bool DeleteEdge3(zj_Edge* e);  // [9] a loopless edge whose ends stay connected
+
+    zj_Vertex* makeVertex(const zj_Vector& position) { return MakeVertex(position, -1); }
+    bool deleteVertex(zj_Vertex* v) { return DeleteVertex(v); }
+    bool moveVertex(zj_Vertex* v, const zj_Vector& position) { return MoveVertex(v, position); }
+    // Chooses MakeEdge1, MakeEdge2 or MakeEdge3 from the corners given.
+    zj_Edge* makeEdge(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1 = nullptr, zj_Half* hb1 = nullptr,
+                      zj_Half* ha2 = nullptr, zj_Half* hb2 = nullptr);
+    // Loopless edges only ("No UndefEdge Error."); picks the matching deletion.
+    bool deleteEdge(zj_Edge* e);
+
+    // --- loop, edge-split and reversal operations ---
+    // Gives the closed chain through h0 one loop: a new one with `loopId` when `free` or no
+    // loop is given, else `loop`. `free` refuses chains that already have a loop. On
+    // failure every half gets its former loop back. Not recorded.
+    zj_Loop* SetLoop(zj_Half* h0, bool free, zj_Loop* loop, int loopId = -1);
+    zj_Loop* MakeLoop(zj_Half* h0, int loopId = -1);  // [10]
+    zj_Loop* makeLoop(zj_Half* h0) { return MakeLoop(h0, -1); }
+    bool deleteLoop(zj_Loop* loop);                    // [11]
+    // Splits the loop of ha and hb by a new edge from where ha ends to where hb starts; the
+    // old loop keeps the chain of the new right half, a new loop takes the other.
+    zj_Edge* separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, zj_Half* oldOne, bool setA,
+                          bool setB, int edgeId = -1, int halfIdA = -1, int halfIdB = -1,
+                          int loopId = -1);  // [12]
+    zj_Edge* separateLoop(zj_Half* ha, zj_Half* hb) {
+        return separateLoop(ha, hb, nullptr, nullptr, false, false);
+    }
+    // Joins the two loops of e by removing e; the right half's loop is kept.
+    bool uniteLoop(zj_Edge* e, zj_Half* keepOne);  // [13]
+    bool uniteLoop(zj_Edge* e) { return uniteLoop(e, nullptr); }
+    // Splits e by a new vertex at `position` (the midpoint when null).
+    zj_Vertex* separateEdge(zj_Edge* e, bool leftFirst, bool newLeft, bool setOne1, bool setOne2,
+                            const zj_Vector* position, int vertexId = -1, int edgeId = -1,
+                            int halfIdA = -1, int halfIdB = -1);  // [14]
+    zj_Vertex* separateEdge(zj_Edge* e) {
+        return separateEdge(e, false, false, false, false, nullptr);
+    }
+    // Removes a vertex with exactly two edges between loops of more than three halves.
+    bool uniteEdge(zj_Vertex* v);  // [15]
+    // Reverses every loop by moving it onto the opposite halves; its own inverse.
+    void ReverseAllLoops();  // [16]
+
+private:
+    zj_Vertex* createVertex(int id) { return id == -1 ? newVertex() : newVertex(id); }
+    zj_Half* createHalf(int id) { return id == -1 ? newHalf() : newHalf(id); }
+    zj_Edge* createEdge(int id) { return id == -1 ? newEdge() : newEdge(id); }
+    zj_Loop* createLoop(int id) { return id == -1 ? newLoop() : newLoop(id); }
+    // An edge and its two halves, all or nothing: null when the store cannot give one of
+    // them, with the ones already made deleted again.
+    bool createEdgeAndHalves(int edgeId, int halfIdA, int halfIdB, zj_Edge*& e, zj_Half*& a,
+                             zj_Half*& b);
+    void record(int opCode, std::initializer_list<int> ints, std::initializer_list<bool> bools = {},
+                std::initializer_list<zj_Vector> vecs = {});
+
+    zj_History history;
+    bool historyRecording = false;
+    bool tesselateAll = false;
+};

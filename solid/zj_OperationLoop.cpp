@@ -1,0 +1,397 @@
+// Loop, edge-split and reversal operations of zj_Operation.
+
+#include <utility>
+#include <vector>
+
+#include "core/zj_ErrorLog.h"
+#include "solid/zj_DataBase.h"
+#include "solid/zj_Operation.h"
+
+namespace {
+
+void report(const char* method, int code, const char* message) {
+    zj_reportError("zj_Operation", method, code, message);
+}
+
+int idOrMinus(const zj_TopologyElement* e) { return e ? e->getID() : -1; }
+
+}  // namespace
+
+zj_Loop* zj_Operation::SetLoop(zj_Half* h0, bool free, zj_Loop* loop, int loopId) {
+    if (!hasDataBase() || !h0) return nullptr;
+    if (free && h0->getParentLoop()) {
+        report("SetLoop", 1, "Loop Definition Error.");
+        return nullptr;
+    }
+    const bool made = free || !loop;
+    zj_Loop* target = made ? createLoop(loopId) : loop;
+    if (!target) return nullptr;
+
+    std::vector<std::pair<zj_Half*, zj_Loop*>> changed;
+    // Puts the remembered loops back and, for a loop made here, deletes it again. A loop
+    // made for a chain that is then refused is removed whether or not `free` was given, so
+    // no empty loop is left in the store.
+    auto fail = [&]() -> zj_Loop* {
+        for (auto it = changed.rbegin(); it != changed.rend(); ++it) it->first->setParentLoop(it->second);
+        if (made) zj_DrawCache::deleteLoop(target);
+        return nullptr;
+    };
+    long limit = walkLimit();
+    for (zj_Half* h = h0->getNextHalf(); h != h0; h = h->getNextHalf()) {
+        if (!h || --limit < 0) {
+            // An open chain, or one that never comes back to h0.
+            fail();
+            report("SetLoop", 3, "Half Edge Connection Error.");
+            return nullptr;
+        }
+        if (free && h->getParentLoop()) {
+            fail();
+            report("SetLoop", 2, "Loop Definition Error.");
+            return nullptr;
+        }
+        zj_Half* m = h->getMate();
+        if (m && m->getParentLoop() == target) return fail();
+        changed.emplace_back(h, h->getParentLoop());
+        h->setParentLoop(target);
+        if (!h->getNextHalf() || h->getNextHalf()->getPrevHalf() != h) {
+            fail();
+            report("SetLoop", 3, "Half Edge Connection Error.");
+            return nullptr;
+        }
+    }
+    h0->setParentLoop(target);
+    target->setOneHalf(h0);
+    target->InvalidateData();
+    return target;
+}
+
+zj_Loop* zj_Operation::MakeLoop(zj_Half* h0, int loopId) {
+    zj_Loop* loop = SetLoop(h0, true, nullptr, loopId);
+    if (!loop) return nullptr;
+    for (zj_Half* h : getLoopHalves(loop))
+        if (h->getVertex()) h->getVertex()->InvalidateNormal();
+    record(10, {loop->getID(), h0->getID()});
+    return loop;
+}
+
+bool zj_Operation::deleteLoop(zj_Loop* loop) {
+    if (!hasDataBase() || !loop || !existLoop(loop) || !loop->getOneHalf()) return false;
+    zj_Half* h0 = loop->getOneHalf();
+    // A refused loop is left as it was: the halves already cleared get it back.
+    std::vector<zj_Half*> cleared;
+    auto restore = [&]() {
+        for (zj_Half* h : cleared) h->setParentLoop(loop);
+    };
+    long limit = walkLimit();
+    for (zj_Half* h = h0->getNextHalf(); h != h0; h = h->getNextHalf()) {
+        if (!h || h->getParentLoop() != loop || --limit < 0) {
+            restore();
+            report("deleteLoop", 1, "Parent Loop Error.");
+            return false;
+        }
+        h->setParentLoop(nullptr);
+        cleared.push_back(h);
+    }
+    if (h0->getParentLoop() != loop) {
+        restore();
+        report("deleteLoop", 2, "Parent Loop Error.");
+        return false;
+    }
+    h0->setParentLoop(nullptr);
+    cleared.push_back(h0);
+    const int id = loop->getID();
+    if (!zj_DrawCache::deleteLoop(loop)) {
+        restore();
+        report("deleteLoop", 3, "Delete Loop Error.");
+        return false;
+    }
+    for (zj_Half* h : cleared)
+        if (h->getVertex()) h->getVertex()->InvalidateNormal();
+    record(11, {id, h0->getID()});
+    return true;
+}
+
+zj_Edge* zj_Operation::separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, zj_Half* oldOne,
+                                    bool setA, bool setB, int edgeId, int halfIdA, int halfIdB,
+                                    int loopId) {
+    if (!hasDataBase()) return nullptr;
+    zj_Loop* loop = ha ? ha->getParentLoop() : nullptr;
+    if (!loop || !hb || hb->getParentLoop() != loop) {
+        report("separateLoop", 1, "Illegal Loop Error.");
+        return nullptr;
+    }
+    if (ha->getNextHalf() == hb) {
+        report("separateLoop", 2, "Illegal Connection Error.");
+        return nullptr;
+    }
+    zj_Half* na = ha->getNextHalf();
+    zj_Half* pb = hb->getPrevHalf();
+    if (!na || !pb) {
+        report("separateLoop", 2, "Illegal Connection Error.");
+        return nullptr;
+    }
+    zj_Vertex* va = na->getVertex();
+    zj_Vertex* vb = hb->getVertex();
+    zj_Edge* e;
+    zj_Half* a;
+    zj_Half* b;
+    if (!createEdgeAndHalves(edgeId, halfIdA, halfIdB, e, a, b)) return nullptr;
+    e->setLeftHalf(a);
+    e->setRightHalf(b);
+    a->setVertex(va);
+    a->setNextHalf(hb);
+    a->setPrevHalf(ha);
+    a->setParentEdge(e);
+    b->setVertex(vb);
+    b->setNextHalf(na);
+    b->setPrevHalf(pb);
+    b->setParentEdge(e);
+    b->setParentLoop(loop);
+    ha->setNextHalf(a);
+    hb->setPrevHalf(a);
+    pb->setNextHalf(b);
+    na->setPrevHalf(b);
+    zj_Half* formerVaOne = va->getOneHalf();
+    zj_Half* formerVbOne = vb->getOneHalf();
+    if (setA) va->setOneHalf(a);
+    if (setB) vb->setOneHalf(b);
+    zj_Half* formerOne = loop->getOneHalf();
+    const int formerOneId = idOrMinus(formerOne);
+    loop->setOneHalf(oldOne ? oldOne : b);
+    loop->InvalidateData();
+
+    zj_Loop* newLoop = SetLoop(a, false, nullptr, loopId);
+    if (!newLoop) {
+        // Take the split back so that the solid is as it was before the call.
+        ha->setNextHalf(na);
+        na->setPrevHalf(ha);
+        pb->setNextHalf(hb);
+        hb->setPrevHalf(pb);
+        va->setOneHalf(formerVaOne);
+        vb->setOneHalf(formerVbOne);
+        loop->setOneHalf(formerOne);
+        zj_DrawCache::deleteEdge(e);
+        deleteHalf(a);
+        deleteHalf(b);
+        report("separateLoop", 3, "Set Loop Error.");
+        return nullptr;
+    }
+    if (newOne) newLoop->setOneHalf(newOne);
+    InvalidateNeighborNormals(va);
+    InvalidateNeighborNormals(vb);
+    record(12,
+           {ha->getID(), hb->getID(), e->getID(), a->getID(), b->getID(), newLoop->getID(),
+            idOrMinus(newOne), idOrMinus(oldOne), formerOneId},
+           {setA, setB});
+    return e;
+}
+
+bool zj_Operation::uniteLoop(zj_Edge* e, zj_Half* keepOne) {
+    if (!hasDataBase() || !e || !e->getLeftHalf() || !e->getRightHalf()) return false;
+    zj_Half* a = e->getLeftHalf();
+    zj_Half* b = e->getRightHalf();
+    zj_Loop* la = a->getParentLoop();
+    zj_Loop* lb = b->getParentLoop();
+    if (!la || !lb) {
+        report("uniteLoop", 1, "No BothDefEdge Error.");
+        return false;
+    }
+    if (la == lb) {
+        report("uniteLoop", 2, "Half Edge Connection Error.");
+        return false;
+    }
+    zj_Vertex* vA = a->getVertex();
+    zj_Vertex* vB = b->getVertex();
+    zj_Half* nb = b->getNextHalf();
+    zj_Half* pa = a->getPrevHalf();
+    zj_Half* na = a->getNextHalf();
+    zj_Half* pb = b->getPrevHalf();
+    zj_Half* oneA = la->getOneHalf();
+    zj_Half* oneB = lb->getOneHalf();
+    pa->setNextHalf(nb);
+    nb->setPrevHalf(pa);
+    pb->setNextHalf(na);
+    na->setPrevHalf(pb);
+    const bool fA = vA->getOneHalf() == a;
+    if (fA) vA->setOneHalf(nb);
+    const bool fB = vB->getOneHalf() == b;
+    if (fB) vB->setOneHalf(na);
+    if (!SetLoop(oneB == b ? nb : oneB, false, lb, -1)) {
+        // The joined chain cannot take the kept loop (the loops share another edge, or the
+        // kept loop has an edge with both halves in it). Deleting the other loop now would
+        // leave halves naming a deleted loop, so the join is taken back.
+        pa->setNextHalf(a);
+        nb->setPrevHalf(b);
+        pb->setNextHalf(b);
+        na->setPrevHalf(a);
+        if (fA) vA->setOneHalf(a);
+        if (fB) vB->setOneHalf(b);
+        report("uniteLoop", 2, "Half Edge Connection Error.");
+        return false;
+    }
+    if (keepOne) lb->setOneHalf(keepOne);
+    const int ids[4] = {e->getID(), a->getID(), b->getID(), la->getID()};
+    if (!zj_DrawCache::deleteEdge(e) || !deleteHalf(a) || !deleteHalf(b) ||
+        !zj_DrawCache::deleteLoop(la)) {
+        report("uniteLoop", 3, "Delete Elements Error.");
+        return false;
+    }
+    InvalidateNeighborNormals(vA);
+    InvalidateNeighborNormals(vB);
+    record(13,
+           {pa->getID(), na->getID(), ids[0], ids[1], ids[2], ids[3],
+            oneA == a ? -1 : idOrMinus(oneA), oneB == b ? -1 : idOrMinus(oneB),
+            idOrMinus(lb->getOneHalf())},
+           {fA, fB});
+    return true;
+}
+
+zj_Vertex* zj_Operation::separateEdge(zj_Edge* e, bool leftFirst, bool newLeft, bool setOne1,
+                                      bool setOne2, const zj_Vector* position, int vertexId,
+                                      int edgeId, int halfIdA, int halfIdB) {
+    if (!hasDataBase() || !e || !e->getLeftHalf() || !e->getRightHalf()) return nullptr;
+    zj_Half* h1 = leftFirst ? e->getLeftHalf() : e->getRightHalf();
+    zj_Half* h2 = leftFirst ? e->getRightHalf() : e->getLeftHalf();
+    zj_Vertex* v1 = h1->getVertex();
+    zj_Vertex* v2 = h2->getVertex();
+    zj_Half* p1 = h1->getPrevHalf();
+    zj_Half* n2 = h2->getNextHalf();
+    if (!v1 || !v2 || !p1 || !n2) return nullptr;
+    zj_Loop* l1 = h1->getParentLoop();
+    zj_Loop* l2 = h2->getParentLoop();
+
+    zj_Vertex* nv = createVertex(vertexId);
+    if (!nv) return nullptr;
+    zj_Edge* ne;
+    zj_Half* a;
+    zj_Half* b;
+    if (!createEdgeAndHalves(edgeId, halfIdA, halfIdB, ne, a, b)) {
+        zj_DrawCache::deleteVertex(nv);
+        return nullptr;
+    }
+    // At a free end v1 the chain turns back from h2 into h1; the new halves then follow
+    // each other there instead of pointing at the old neighbours.
+    if (p1 == h2) p1 = b;
+    if (n2 == h1) n2 = a;
+    ne->setLeftHalf(newLeft ? a : b);
+    ne->setRightHalf(newLeft ? b : a);
+    a->setVertex(v1);
+    a->setParentEdge(ne);
+    a->setParentLoop(l1);
+    a->setNextHalf(h1);
+    a->setPrevHalf(p1);
+    b->setVertex(nv);
+    b->setParentEdge(ne);
+    b->setParentLoop(l2);
+    b->setNextHalf(n2);
+    b->setPrevHalf(h2);
+    h1->setPrevHalf(a);
+    h2->setNextHalf(b);
+    p1->setNextHalf(a);
+    n2->setPrevHalf(b);
+    h1->setVertex(nv);
+    nv->setPosition(position ? *position : (v1->getPosition() + v2->getPosition()) / 2.0);
+    addVertexDraw(nv);
+    nv->setOneHalf(h1);
+    if (v1->getOneHalf() == h1) v1->setOneHalf(a);
+    v1->InvalidateNormal();
+    v2->InvalidateNormal();
+    if (setOne1 && l1) l1->setOneHalf(a);
+    if (setOne2 && l2) l2->setOneHalf(b);
+    if (l1) l1->InvalidateData();
+    if (l2) l2->InvalidateData();
+    record(14, {e->getID(), nv->getID(), ne->getID(), a->getID(), b->getID()},
+           {leftFirst, newLeft, setOne1, setOne2}, {nv->getPosition()});
+    return nv;
+}
+
+bool zj_Operation::uniteEdge(zj_Vertex* v) {
+    if (!hasDataBase() || !v) return false;
+    if (getEdgeCountOnVertex(v) != 2) {
+        report("uniteEdge", 1, "Connect Edge Number Error.");
+        return false;
+    }
+    zj_Half* h = v->getOneHalf();
+    zj_Edge* e1 = h->getParentEdge();
+    zj_Half* m = h->getMate();
+    zj_Half* p = h->getPrevHalf();
+    zj_Edge* e2 = p ? p->getParentEdge() : nullptr;
+    zj_Half* mn = m ? m->getNextHalf() : nullptr;
+    zj_Half* mnn = mn ? mn->getNextHalf() : nullptr;
+    zj_Half* pp = p ? p->getPrevHalf() : nullptr;
+    zj_Vertex* w = p ? p->getVertex() : nullptr;
+    zj_Loop* l1 = h->getParentLoop();
+    zj_Loop* l2 = m ? m->getParentLoop() : nullptr;
+    if (getHalfCountOnLoop(l1) <= 3 || getHalfCountOnLoop(l2) <= 3) {
+        report("uniteEdge", 2, "Polygon Size Error.");
+        return false;
+    }
+    if (!e1 || !e2 || !mnn || !pp || !w) return false;
+    const zj_Vector pos = v->getPosition();
+    const bool a = h == e1->getLeftHalf();
+    const bool b = p == e2->getLeftHalf();
+    const bool c = l1->getOneHalf() == p;
+    if (c) l1->setOneHalf(h);
+    const bool d = l2->getOneHalf() == mn;
+    if (d) l2->setOneHalf(m);
+    h->setPrevHalf(pp);
+    pp->setNextHalf(h);
+    m->setNextHalf(mnn);
+    mnn->setPrevHalf(m);
+    h->setVertex(w);
+    if (w->getOneHalf() == p) w->setOneHalf(h);
+    const int ids[4] = {v->getID(), e2->getID(), p->getID(), mn->getID()};
+    if (!zj_DrawCache::deleteEdge(e2) || !deleteHalf(p) || !deleteHalf(mn) ||
+        !zj_DrawCache::deleteVertex(v)) {
+        report("uniteEdge", 3, "Delete Elements Error.");
+        return false;
+    }
+    // Both loops lost a corner: their normals and triangles must be made again.
+    l1->InvalidateData();
+    l2->InvalidateData();
+    InvalidateNeighborNormals(h->getVertex());
+    InvalidateNeighborNormals(m->getVertex());
+    record(15, {e1->getID(), ids[0], ids[1], ids[2], ids[3]}, {a, b, c, d}, {pos});
+    return true;
+}
+
+void zj_Operation::ReverseAllLoops() {
+    if (!hasDataBase()) return;
+    struct Links {
+        zj_Half* l;
+        zj_Half* r;
+        zj_Half* rn;
+        zj_Half* rp;
+        zj_Half* ln;
+        zj_Half* lp;
+    };
+    std::vector<Links> links;
+    for (zj_Edge* e = getNextEdge(nullptr); e; e = getNextEdge(e)) {
+        zj_Half* l = e->getLeftHalf();
+        zj_Half* r = e->getRightHalf();
+        if (!l || !r || !l->getPrevHalf() || !l->getNextHalf() || !r->getPrevHalf() ||
+            !r->getNextHalf())
+            return;  // a half-built edge: reversing part of the solid would tear it
+        Links k{l, r, l->getPrevHalf()->getMate(), l->getNextHalf()->getMate(),
+                r->getPrevHalf()->getMate(), r->getNextHalf()->getMate()};
+        if (!k.rn || !k.rp || !k.ln || !k.lp) return;
+        links.push_back(k);
+    }
+    for (const Links& k : links) {
+        k.r->setNextHalf(k.rn);
+        k.r->setPrevHalf(k.rp);
+        k.l->setNextHalf(k.ln);
+        k.l->setPrevHalf(k.lp);
+    }
+    for (const Links& k : links) {
+        zj_Loop* left = k.l->getParentLoop();
+        k.l->setParentLoop(k.r->getParentLoop());
+        k.r->setParentLoop(left);
+    }
+    for (zj_Loop* l = getNextLoop(nullptr); l; l = getNextLoop(l)) {
+        if (l->getOneHalf() && l->getOneHalf()->getMate()) l->setOneHalf(l->getOneHalf()->getMate());
+        l->InvalidateData();
+    }
+    for (zj_Vertex* v = getNextVertex(nullptr); v; v = getNextVertex(v)) v->InvalidateNormal();
+    record(16, {});
+}
