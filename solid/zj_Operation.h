@@ -99,6 +99,28 @@ public:
     // Reverses every loop by moving it onto the opposite halves; its own inverse.
     void ReverseAllLoops();  // [16]
 
+    // --- undo and redo ---
+    // Runs the inverse of a recorded command (undo) or the command again (redo), finding
+    // elements by their recorded IDs; other op codes do nothing. Results are ignored.
+    void UndoCommand(const zj_HistoryCommand& command);
+    void RedoCommand(const zj_HistoryCommand& command);
+    // Undoes back to the previous mark (the current command always); false when nothing
+    // is in effect. Recording is off while it replays.
+    bool UndoToMark();
+    // Redoes up to and including the next mark, or to the end; false when nothing to redo.
+    bool RedoToMark();
+
+    // --- topology queries (nothing changed, nothing recorded) ---
+    // The loop across E from L; null when L is on neither side.
+    zj_Loop* getOtherLoopOnEdge(zj_Loop* loop, zj_Edge* e) const;
+    zj_Loop* getOneLoopOnVertex(zj_Vertex* v) const;
+    // Edges joining v1 and v2, in the rotation order around v1.
+    std::vector<zj_Edge*> getEdgesBetween(zj_Vertex* v1, zj_Vertex* v2) const;
+    // Loops across the loop's halves, first occurrence order, without duplicates.
+    std::vector<zj_Loop*> getAllNeighborLoops(zj_Loop* loop) const;
+    // The far end of every edge at v, in rotation order (twice for a double edge).
+    std::vector<zj_Vertex*> getAllNeighborVertices(zj_Vertex* v) const;
+
 private:
     zj_Vertex* createVertex(int id) { return id == -1 ? newVertex() : newVertex(id); }
     zj_Half* createHalf(int id) { return id == -1 ? newHalf() : newHalf(id); }
