@@ -56,7 +56,8 @@ void BM_TessellateRegularPolygon(benchmark::State& state) {
 BENCHMARK(BM_TessellateRegularPolygon)->RangeMultiplier(4)->Range(4, 1024);
 
 void BM_TessellateComb(benchmark::State& state) { tessellate(state, comb(int(state.range(0)))); }
-// Larger combs (64 teeth) are refused with "Tesselate Error": no ear is found in a full round.
+// Larger combs (64 teeth) are refused with "Tesselate Error": the fan cut from the far base
+// corner leaves a sliver whose diagonals lie within the point-on-segment tolerance of its sides.
 BENCHMARK(BM_TessellateComb)->RangeMultiplier(2)->Range(2, 32);
 
 void BM_BuildPolygon(benchmark::State& state) {
