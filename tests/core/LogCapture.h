@@ -47,3 +47,11 @@ private:
     }
     int oldMode;
 };
+
+// Runs `action` with the log capturing and returns what it reported, each record followed by "\n".
+template <class Action>
+std::string zj_captureLog(Action action) {
+    LogCapture capture;
+    action();
+    return capture.take();
+}

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/zj_LogCapture.h"
+#include "tests/core/LogCapture.h"
 
 TEST(ZjAngle, AddAngleWrapsEachSumOnce) {
     struct Case { const char* name; zj_Angle a, b; double head, pitch, bank; };

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/zj_LogCapture.h"
+#include "tests/core/LogCapture.h"
 
 namespace {
 
