@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/zj_MatAdmin.h"
@@ -77,6 +78,24 @@ public:
                         const std::vector<std::vector<int>>* faces,
                         const std::vector<int>* materialIDs, int buildFlag) override;
     void prepareBuild() override {}
+
+    // Model files (format/zj_IndexFaceSetFiles.cpp): each makes the reader or writer, points
+    // it at this face set, returns its result and destroys it. A failed read leaves the mesh
+    // as it was.
+    bool loadSMF(const std::string& fileName) override;
+    bool loadVRML(const std::string& fileName, bool materialMode, bool merge) override;
+    bool loadSTL(const std::string& fileName, bool merge, double tolerance) override;
+    bool loadHRCH(const std::string& fileName) override;
+    bool load3DC(const std::string& fileName, bool merge) override;
+    bool loadDXF(const std::string& fileName, bool merge) override;
+    bool saveVRML(const std::string& fileName, const std::vector<double>* keyTimes,
+                  const std::vector<zj_Vector>* keyPositions, const zj_Material* material,
+                  bool quadSplit) override;
+    bool saveVRML(const std::string& fileName, const zj_Material* material,
+                  bool quadSplit) override;
+    bool saveSTL(const std::string& fileName) override;
+    bool saveDXF(const std::string& fileName, bool triangleFlag) override;
+    bool saveMQO(const std::string& fileName);
 
     // Rebuilds the edge list: every undirected edge once as (smaller, larger), grouped by
     // the smaller index ascending and, within a group, in first-seen order.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/zj_BaseObject.h"
@@ -25,6 +26,19 @@ public:
         return result;
     }
     void prepareBuild() override { ++prepares; }
+
+    // The file slots are the concrete receiver's business; a recording target has none.
+    bool loadSMF(const std::string&) override { return false; }
+    bool loadVRML(const std::string&, bool, bool) override { return false; }
+    bool loadSTL(const std::string&, bool, double) override { return false; }
+    bool loadHRCH(const std::string&) override { return false; }
+    bool load3DC(const std::string&, bool) override { return false; }
+    bool loadDXF(const std::string&, bool) override { return false; }
+    bool saveVRML(const std::string&, const std::vector<double>*, const std::vector<zj_Vector>*,
+                  const zj_Material*, bool) override { return false; }
+    bool saveVRML(const std::string&, const zj_Material*, bool) override { return false; }
+    bool saveSTL(const std::string&) override { return false; }
+    bool saveDXF(const std::string&, bool) override { return false; }
 
     bool result = true;
     int builds = 0;

@@ -1,0 +1,86 @@
+// The face set's model-file operations: each one reader or writer, made for one call.
+#include "shape/zj_IndexFaceSet.h"
+
+#include <memory>
+
+#include "format/zj_3DCParser.h"
+#include "format/zj_DXFParser.h"
+#include "format/zj_DXFWriter.h"
+#include "format/zj_HRCHParser.h"
+#include "format/zj_MQOWriter.h"
+#include "format/zj_SMFParser.h"
+#include "format/zj_STLParser.h"
+#include "format/zj_STLWriter.h"
+#include "format/zj_VRMLParser.h"
+#include "format/zj_VRMLWriter.h"
+
+namespace {
+
+template <class Reader>
+std::unique_ptr<Reader> readerFor(zj_IndexFaceSet* faceSet)
+{
+    auto reader = std::make_unique<Reader>();
+    reader->setTarget(faceSet);
+    return reader;
+}
+
+}  // namespace
+
+bool zj_IndexFaceSet::loadSMF(const std::string& fileName)
+{
+    return readerFor<zj_SMFParser>(this)->readSMFFile(fileName);
+}
+
+bool zj_IndexFaceSet::loadVRML(const std::string& fileName, bool materialMode, bool merge)
+{
+    return readerFor<zj_VRMLParser>(this)->readVRMLFile(fileName, materialMode, merge);
+}
+
+bool zj_IndexFaceSet::loadSTL(const std::string& fileName, bool merge, double tolerance)
+{
+    return readerFor<zj_STLParser>(this)->readSTLFile(fileName, merge, tolerance);
+}
+
+bool zj_IndexFaceSet::loadHRCH(const std::string& fileName)
+{
+    return readerFor<zj_HRCHParser>(this)->readHRCHFile(fileName);
+}
+
+bool zj_IndexFaceSet::load3DC(const std::string& fileName, bool merge)
+{
+    return readerFor<zj_3DCParser>(this)->read3DCFile(fileName, merge);
+}
+
+bool zj_IndexFaceSet::loadDXF(const std::string& fileName, bool merge)
+{
+    return readerFor<zj_DXFParser>(this)->readDXFFile(fileName, merge);
+}
+
+bool zj_IndexFaceSet::saveVRML(const std::string& fileName, const std::vector<double>* keyTimes,
+                               const std::vector<zj_Vector>* keyPositions,
+                               const zj_Material* material, bool quadSplit)
+{
+    return std::make_unique<zj_VRMLWriter>(this)->writeVRMLFile(fileName, keyTimes, keyPositions,
+                                                                material, quadSplit);
+}
+
+bool zj_IndexFaceSet::saveVRML(const std::string& fileName, const zj_Material* material,
+                               bool quadSplit)
+{
+    return std::make_unique<zj_VRMLWriter>(this)->writeVRMLFile(fileName, material, quadSplit);
+}
+
+bool zj_IndexFaceSet::saveSTL(const std::string& fileName)
+{
+    return std::make_unique<zj_STLWriter>(this)->writeSTLFile(fileName);
+}
+
+bool zj_IndexFaceSet::saveDXF(const std::string& fileName, bool triangleFlag)
+{
+    return std::make_unique<zj_DXFWriter>(this)->writeDXFFile(fileName, triangleFlag);
+}
+
+bool zj_IndexFaceSet::saveMQO(const std::string& fileName)
+{
+    return std::make_unique<zj_MQOWriter>(this)->writeMQOFile(fileName);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/zj_Vector.h"
+
+class zj_IndexFaceSet;
+class zj_Material;
+
+// Writes a face set as a VRML 2.0 file: a light, a viewer, one Shape with an optional
+// material and an IndexedFaceSet, plus, in the animated form, a CoordinateInterpolator with
+// its TimeSensor and ROUTEs. The source is not owned and not changed.
+class zj_VRMLWriter {
+public:
+    explicit zj_VRMLWriter(zj_IndexFaceSet* faceSet) : faceSet(faceSet) {}
+    ~zj_VRMLWriter() = default;
+
+    // Plain document. Without a material no appearance is written. With `quadSplit` every
+    // four-corner face is written as the triangles (0, 1, 3) and (3, 1, 2). False, with no
+    // file made, without a source; false when the file cannot be opened.
+    bool writeVRMLFile(const std::string& fileName, const zj_Material* material, bool quadSplit);
+    // Animated document: the interpolator only when both lists are given; its key positions
+    // are one flat list written in order, not compared with the key times or the vertices.
+    bool writeVRMLFile(const std::string& fileName, const std::vector<double>* keyTimes,
+                       const std::vector<zj_Vector>* keyPositions, const zj_Material* material,
+                       bool quadSplit);
+
+private:
+    bool write(const std::string& fileName, bool animated, const std::vector<double>* keyTimes,
+               const std::vector<zj_Vector>* keyPositions, const zj_Material* material,
+               bool quadSplit);
+
+    zj_IndexFaceSet* faceSet;
+};

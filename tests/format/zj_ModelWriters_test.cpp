@@ -1,0 +1,253 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/zj_Material.h"
+#include "format/zj_DXFWriter.h"
+#include "format/zj_MQOWriter.h"
+#include "format/zj_STLWriter.h"
+#include "format/zj_VRMLWriter.h"
+#include "shape/zj_IndexFaceSet.h"
+#include "tests/format/zj_FormatTestFiles.h"
+
+namespace {
+
+using FaceList = std::vector<std::vector<int>>;
+
+// Builds a face set from 1-based faces.
+void build(zj_IndexFaceSet& fs, const std::vector<zj_Vector>& points, const FaceList& faces)
+{
+    ASSERT_TRUE(fs.buildFromLists(&points, &faces, nullptr, true));
+}
+
+void unitTriangle(zj_IndexFaceSet& fs)
+{
+    build(fs, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}});
+}
+
+void twoQuads(zj_IndexFaceSet& fs)
+{
+    build(fs, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}},
+          {{1, 2, 3, 4}, {2, 5, 6, 3}});
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(ZjVRMLWriter, EmptyFaceSetGivesEmptyBlocks)
+{
+    zj_TestFolder dir;
+    zj_IndexFaceSet fs;
+    ASSERT_TRUE(fs.saveVRML(dir.path("e.wrl"), nullptr, false));
+    const std::string text = zj_TestFolder::read(dir.path("e.wrl"));
+    EXPECT_EQ(text.compare(0, 28, "#VRML V2.0 utf8\n\nTransform {"), 0);
+    EXPECT_TRUE(contains(text, "\t\t\t\t\tpoint [\n\t\t\t\t\t]\n"));
+    EXPECT_TRUE(contains(text, "\t\t\t\tcoordIndex [\n\t\t\t\t]\n"));
+    EXPECT_FALSE(contains(text, "appearance"));
+    EXPECT_FALSE(contains(text, "TimeSensor"));
+    EXPECT_TRUE(contains(text, "\t\tNavigationInfo {\n\t\t\tspeed 5.0\n\t\t\ttype \"EXAMINE\"\n"));
+}
+
+TEST(ZjVRMLWriter, MaterialAndQuadSplit)
+{
+    zj_TestFolder dir;
+    zj_IndexFaceSet fs;
+    twoQuads(fs);
+    zj_Material m;
+    m.setShininess(64.0);
+    m.setDiffuse(1.0, 0.5, 0.0);
+    ASSERT_TRUE(fs.saveVRML(dir.path("q.wrl"), &m, true));
+    std::string text = zj_TestFolder::read(dir.path("q.wrl"));
+    EXPECT_TRUE(contains(text, "\t\t\t\t\tshininess\t0.500000\n"));
+    EXPECT_TRUE(contains(text, "\t\t\t\t\tdiffuseColor\t1.000000 0.500000 0.000000\n"));
+    EXPECT_TRUE(contains(text, "\t\t\t\t\t\t0, 1, 3, -1,\n\t\t\t\t\t\t3, 1, 2, -1,\n"
+                               "\t\t\t\t\t\t1, 4, 2, -1,\n\t\t\t\t\t\t2, 4, 5, -1\n\t\t\t\t]"));
+    EXPECT_TRUE(contains(text, "\t\t\t\t\t\t2.000000 1.000000 0.000000\n\t\t\t\t\t]"));
+
+    ASSERT_TRUE(fs.saveVRML(dir.path("w.wrl"), nullptr, false));
+    text = zj_TestFolder::read(dir.path("w.wrl"));
+    EXPECT_TRUE(contains(text, "\t\t\t\t\t\t0, 1, 2, 3, -1,\n\t\t\t\t\t\t1, 4, 5, 2, -1\n"));
+}
+
+TEST(ZjVRMLWriter, AnimatedDocument)
+{
+    zj_TestFolder dir;
+    zj_IndexFaceSet fs;
+    unitTriangle(fs);
+    const std::vector<double> times = {0.0, 0.5};
+    const std::vector<zj_Vector> keys = {{1, 2, 3}, {4, 5, 6}};
+    ASSERT_TRUE(fs.saveVRML(dir.path("a.wrl"), &times, &keys, nullptr, false));
+    std::string text = zj_TestFolder::read(dir.path("a.wrl"));
+    EXPECT_TRUE(contains(text, "\t\tDEF CI CoordinateInterpolator {\n\t\t\tkey [\n"
+                               "\t\t\t\t0.000000,\n\t\t\t\t0.500000\n\t\t\t]\n"
+                               "\t\t\tkeyValue [\n\t\t\t\t1.000000 2.000000 3.000000,\n"
+                               "\t\t\t\t4.000000 5.000000 6.000000\n\t\t\t]\n\t\t}\n\t\tShape {"));
+    const std::string tail = "\t\tDEF TS TimeSensor {\n\t\t\tcycleInterval 5.0\n\t\t\tloop TRUE\n"
+                             "\t\t}\n\t]\n}\nROUTE CI.value_changed TO C.point\n"
+                             "ROUTE TS.fraction_changed TO CI.set_fraction\n";
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+
+    ASSERT_TRUE(fs.saveVRML(dir.path("b.wrl"), nullptr, &keys, nullptr, false));
+    text = zj_TestFolder::read(dir.path("b.wrl"));
+    EXPECT_FALSE(contains(text, "CoordinateInterpolator"));
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+
+    const std::vector<double> noTimes;
+    const std::vector<zj_Vector> noKeys;
+    ASSERT_TRUE(fs.saveVRML(dir.path("c.wrl"), &noTimes, &noKeys, nullptr, false));
+    text = zj_TestFolder::read(dir.path("c.wrl"));
+    EXPECT_TRUE(contains(text, "\t\t\tkey [\n\t\t\t]\n\t\t\tkeyValue [\n\t\t\t]\n"));
+}
+
+TEST(ZjVRMLWriter, RoundTripThroughTheReader)
+{
+    zj_TestFolder dir;
+    zj_IndexFaceSet fs;
+    twoQuads(fs);
+    zj_Material m;
+    m.setShininess(64.0);
+    ASSERT_TRUE(fs.saveVRML(dir.path("r.wrl"), &m, false));
+    zj_IndexFaceSet back;
+    ASSERT_TRUE(back.loadVRML(dir.path("r.wrl"), true, false));
+    ASSERT_EQ(back.getVertexCount(), 6);
+    ASSERT_EQ(back.getFaceCount(), 2);
+    for (int v = 0; v < 6; ++v) EXPECT_EQ(back.getVertex(v), fs.getVertex(v));
+    EXPECT_EQ(back.getFaceIndices(1), fs.getFaceIndices(1));
+    EXPECT_EQ(back.getFaceMaterialID(0), 0);
+    // The writer scales shininess into VRML's 0 ... 1; the reader stores it unscaled.
+    EXPECT_FLOAT_EQ(back.getPaletteMaterial(0)->getShininess(), 0.5f);
+    EXPECT_EQ(back.getPaletteMode(), 2);
+
+    // Split quads come back as triangles.
+    ASSERT_TRUE(fs.saveVRML(dir.path("s.wrl"), nullptr, true));
+    zj_IndexFaceSet split;
+    ASSERT_TRUE(split.loadVRML(dir.path("s.wrl"), false, true));
+    EXPECT_EQ(split.getFaceCount(), 4);
+    EXPECT_EQ(split.getFaceType(), 1);
+}
+
+TEST(ZjSTLWriter, FacetsNormalsAndRoundTrip)
+{
+    zj_TestFolder dir;
+    zj_IndexFaceSet fs;
+    unitTriangle(fs);
+    ASSERT_TRUE(fs.saveSTL(dir.path("t.stl")));
+    EXPECT_EQ(zj_TestFolder::read(dir.path("t.stl")),
+              "solid design\n"
+              // (1, 0, 0) x (-1, 1, 0) has y = 0 * -1 - 1 * 0, a negative zero.
+              " facet normal 0.000000e+00 -0.000000e+00 1.000000e+00\n"
+              "  outer loop\n"
+              "   vertex 0.000000e+00 0.000000e+00 0.000000e+00\n"
+              "   vertex 1.000000e+00 0.000000e+00 0.000000e+00\n"
+              "   vertex 0.000000e+00 1.000000e+00 0.000000e+00\n"
+              "  endloop\n"
+              " endfacet\n"
+              "endsolid design\n");
+
+    zj_IndexFaceSet flat;
+    build(flat, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, {{1, 2, 3}});
+    ASSERT_TRUE(flat.saveSTL(dir.path("d.stl")));
+    EXPECT_TRUE(contains(zj_TestFolder::read(dir.path("d.stl")),
+                         " facet normal 0.000000e+00 0.000000e+00 0.000000e+00\n"));
+
+    zj_IndexFaceSet empty;
+    ASSERT_TRUE(empty.saveSTL(dir.path("e.stl")));
+    EXPECT_EQ(zj_TestFolder::read(dir.path("e.stl")), "solid design\nendsolid design\n");
+
+    zj_IndexFaceSet quads;
+    twoQuads(quads);
+    ASSERT_TRUE(quads.saveSTL(dir.path("q.stl")));
+    zj_IndexFaceSet back;
+    ASSERT_TRUE(back.loadSTL(dir.path("q.stl"), true, 0.0));
+    EXPECT_EQ(back.getVertexCount(), 6);
+    EXPECT_EQ(back.getFaceType(), 2);
+    for (int f = 0; f < 2; ++f)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(back.getVertex(back.getFaceVertex(f, k)),
+                      quads.getVertex(quads.getFaceVertex(f, k)));
+}
+
+TEST(ZjDXFWriter, TriangleFlagAndRoundTrip)
+{
+    zj_TestFolder dir;
+    zj_IndexFaceSet fs;
+    unitTriangle(fs);
+    const std::string head = " 0\nSECTION\n 2\nENTITIES\n 999\nCreated By Zeljora ToolKit\n";
+    const std::string face = " 0\n3DFACE\n 8\nlayer1\n"
+                             " 10\n0.000000\n 20\n0.000000\n 30\n0.000000\n"
+                             " 11\n1.000000\n 21\n0.000000\n 31\n0.000000\n"
+                             " 12\n0.000000\n 22\n1.000000\n 32\n0.000000\n";
+    const std::string repeat = " 13\n0.000000\n 23\n1.000000\n 33\n0.000000\n";
+    const std::string tail = " 0\nENDSEC\n 0\nEOF\n";
+    ASSERT_TRUE(fs.saveDXF(dir.path("f.dxf"), false));
+    EXPECT_EQ(zj_TestFolder::read(dir.path("f.dxf")), head + face + repeat + tail);
+    ASSERT_TRUE(fs.saveDXF(dir.path("t.dxf"), true));
+    EXPECT_EQ(zj_TestFolder::read(dir.path("t.dxf")), head + face + tail);
+
+    zj_IndexFaceSet empty;
+    ASSERT_TRUE(empty.saveDXF(dir.path("e.dxf"), false));
+    EXPECT_EQ(zj_TestFolder::read(dir.path("e.dxf")), head + tail);
+
+    // Written with the repeated corner, read back as a triangle; quads stay quads.
+    zj_IndexFaceSet back;
+    ASSERT_TRUE(back.loadDXF(dir.path("f.dxf"), true));
+    EXPECT_EQ(back.getFaceType(), 1);
+    EXPECT_EQ(back.getVertex(2), zj_Vector(0, 1, 0));
+    zj_IndexFaceSet quads;
+    twoQuads(quads);
+    ASSERT_TRUE(quads.saveDXF(dir.path("q.dxf"), false));
+    zj_IndexFaceSet backQuads;
+    ASSERT_TRUE(backQuads.loadDXF(dir.path("q.dxf"), true));
+    EXPECT_EQ(backQuads.getFaceType(), 2);
+    EXPECT_EQ(backQuads.getVertexCount(), 6);
+}
+
+TEST(ZjMQOWriter, LinesAndDocument)
+{
+    zj_TestFolder dir;
+    zj_IndexFaceSet fs;
+    build(fs, {{1, 2.5, -3}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{1, 2, 3}, {2, 3, 4}});
+    ASSERT_TRUE(fs.saveMQO(dir.path("m.mqo")));
+    EXPECT_EQ(zj_TestFolder::read(dir.path("m.mqo")),
+              "Metasequoia Document\nFormat Text Ver 1.0\n\nObject \"obj1\" {\n"
+              "\tvertex 4 {\n\t\t1.0000 2.5000 -3.0000\n\t\t1.0000 0.0000 0.0000\n"
+              "\t\t0.0000 1.0000 0.0000\n\t\t0.0000 0.0000 1.0000\n\t}\n"
+              "\tface 2 {\n\t\t3 V(2 1 0) M(-1)\n\t\t3 V(3 2 1) M(-1)\n\t}\n}\nEof\n");
+
+    zj_IndexFaceSet quads;
+    twoQuads(quads);
+    zj_MQOWriter w(&quads);
+    ASSERT_TRUE(w.makeLines());
+    EXPECT_EQ(w.getFaceLines()[0], "\t\t4 V(3 2 1 0) M(-1)");
+    EXPECT_EQ(w.getVertexLines().size(), 6u);
+}
+
+TEST(ZjModelWriters, FailuresMakeNoFileOrAnEmptyOne)
+{
+    zj_TestFolder dir;
+    EXPECT_FALSE(zj_VRMLWriter(nullptr).writeVRMLFile(dir.path("a.wrl"), nullptr, false));
+    EXPECT_FALSE(zj_STLWriter(nullptr).writeSTLFile(dir.path("a.stl")));
+    EXPECT_FALSE(zj_DXFWriter(nullptr).writeDXFFile(dir.path("a.dxf"), false));
+    for (const char* name : {"a.wrl", "a.stl", "a.dxf"}) {
+        std::FILE* f = std::fopen(dir.path(name).c_str(), "r");
+        EXPECT_EQ(f, nullptr) << name;
+        if (f) std::fclose(f);
+    }
+    zj_MQOWriter noSource;
+    EXPECT_FALSE(noSource.makeLines());
+    EXPECT_FALSE(noSource.writeMQOFile(dir.path("a.mqo")));
+    EXPECT_EQ(zj_TestFolder::read(dir.path("a.mqo")), "");
+
+    zj_IndexFaceSet fs;
+    unitTriangle(fs);
+    const std::string bad = dir.path("no/such/folder/x");
+    EXPECT_FALSE(fs.saveVRML(bad, nullptr, false));
+    EXPECT_FALSE(fs.saveSTL(bad));
+    EXPECT_FALSE(fs.saveDXF(bad, true));
+    EXPECT_FALSE(fs.saveMQO(bad));
+}
