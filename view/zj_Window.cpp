@@ -273,8 +273,8 @@ void zj_Window::waitForClick(int& x, int& y) {
         if (!Fl::check()) return;
         if (drawn) getPointerPosition(x, y, true);
     }
-    // The click itself is inside: its position, also when the button was already down.
-    if (drawn) getPointerPosition(x, y, true);
+    // The position is the one taken while waiting: a button already down on entry takes
+    // none, so the answer stays (-1, -1).
 }
 
 bool zj_Window::getWorldPointAtDistance(int x, int y, double distance, zj_Vector& out) {
