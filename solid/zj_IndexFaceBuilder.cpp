@@ -1,0 +1,162 @@
+#include "solid/zj_IndexFaceBuilder.h"
+
+#include <string>
+
+#include "core/zj_ErrorLog.h"
+#include "solid/zj_DataBase.h"
+#include "solid/zj_Edge.h"
+#include "solid/zj_Half.h"
+#include "solid/zj_Loop.h"
+#include "solid/zj_Vertex.h"
+
+bool zj_IFSetHandle::Build(const std::vector<zj_Vector>& positions,
+                           const std::vector<std::vector<int>>& faces, bool shareEdges) {
+    if (!dataBase) return false;
+    for (const zj_Vector& p : positions) dataBase->GetNewVertex()->setPosition(p);
+    EdgeMap edges;
+    for (const std::vector<int>& face : faces) {
+        if (!DefineFace(face, edges, shareEdges)) {
+            dataBase->AllClear();
+            useCounts.clear();
+            return false;
+        }
+    }
+    if (shareEdges && !(CloseUndefLoops() && dataBase->AllCheck())) {
+        dataBase->AllClear();
+        useCounts.clear();
+        return false;
+    }
+    return true;
+}
+
+int zj_IFSetHandle::getEdgeUseCount(zj_Edge* e) const {
+    auto it = useCounts.find(e);
+    return it == useCounts.end() ? 0 : it->second;
+}
+
+bool zj_IFSetHandle::DefineFace(const std::vector<int>& face, EdgeMap& edges, bool shareEdges) {
+    // An empty face has no sides and would leave a loop without halves.
+    if (face.empty()) return false;
+    std::vector<zj_Half*> faceHalves, mates;
+    for (std::size_t i = 0; i < face.size(); ++i) {
+        if (!DefineNewEH(face[i], face[(i + 1) % face.size()], edges, faceHalves, mates,
+                         shareEdges))
+            return false;
+    }
+    DefineLoop(faceHalves, true);
+    if (!shareEdges) {
+        // The mate of side (c0, c1) is followed by the mate of side (cn, c0).
+        std::vector<zj_Half*> reversed(mates.rbegin(), mates.rend());
+        DefineLoop(reversed, false);
+    }
+    return true;
+}
+
+bool zj_IFSetHandle::DefineNewEH(int a, int b, EdgeMap& edges,
+                                 std::vector<zj_Half*>& faceHalves, std::vector<zj_Half*>& mates,
+                                 bool shareEdges) {
+    if (!dataBase->ExistVertex(a) || !dataBase->ExistVertex(b)) {
+        zj_reportError("zj_IFSetHandle", "DefineNewEH", 1, "No Exist Vertex Error.");
+        return false;
+    }
+    if (shareEdges) {
+        if (zj_Edge* e = FindEdge(a, b, edges)) {
+            faceHalves.push_back(e->getLeftHalf());
+            if (++useCounts[e] > 2) {
+                zj_Vertex* rv = e->getRightHalf()->getVertex();
+                zj_Vertex* lv = e->getLeftHalf()->getVertex();
+                zj_Vector rp = rv->getPosition(), lp = lv->getPosition();
+                std::string message = zj_formatString("Edge ID ... %d\n", e->getID());
+                message += zj_formatString("VID ... %d, %d\n", rv->getID(), lv->getID());
+                message += zj_formatString("RPosition ... (%g, %g, %g), ", rp.x, rp.y, rp.z);
+                message += zj_formatString("LPosition ... (%g, %g, %g), ", lp.x, lp.y, lp.z);
+                zj_reportError("zj_IFSetHandle", "DefineNewEH", 2, message);
+                return false;
+            }
+            return true;
+        }
+    }
+    zj_Edge* e = CreateEdge(a, b, edges);
+    faceHalves.push_back(e->getRightHalf());
+    if (!shareEdges) mates.push_back(e->getLeftHalf());
+    useCounts[e] = 1;
+    return true;
+}
+
+zj_Edge* zj_IFSetHandle::FindEdge(int a, int b, const EdgeMap& edges) const {
+    auto range = edges.equal_range(a);
+    for (auto it = range.first; it != range.second; ++it) {
+        zj_Edge* e = it->second;
+        zj_Half* r = e->getRightHalf();
+        zj_Half* l = e->getLeftHalf();
+        zj_Vertex* other = r->getVertex()->getID() == a ? l->getVertex() : r->getVertex();
+        if (other->getID() == b) return e;
+    }
+    return nullptr;
+}
+
+zj_Edge* zj_IFSetHandle::CreateEdge(int a, int b, EdgeMap& edges) {
+    zj_Edge* e = dataBase->GetNewEdge();
+    zj_Half* r = dataBase->GetNewHalf();
+    zj_Half* l = dataBase->GetNewHalf();
+    zj_Vertex* va = dataBase->GetVertex(a);
+    zj_Vertex* vb = dataBase->GetVertex(b);
+    r->setVertex(va);
+    l->setVertex(vb);
+    r->setParentEdge(e);
+    l->setParentEdge(e);
+    e->setRightHalf(r);
+    e->setLeftHalf(l);
+    va->setOneHalf(r);
+    vb->setOneHalf(l);
+    edges.emplace(a, e);
+    edges.emplace(b, e);
+    return e;
+}
+
+void zj_IFSetHandle::DefineLoop(const std::vector<zj_Half*>& halves, bool withLoop) {
+    if (halves.empty()) return;
+    zj_Loop* loop = withLoop ? dataBase->GetNewLoop() : nullptr;
+    for (std::size_t j = 0; j < halves.size(); ++j) {
+        zj_Half* h = halves[j];
+        zj_Half* n = halves[(j + 1) % halves.size()];
+        h->setNextHalf(n);
+        n->setPrevHalf(h);
+        h->setParentLoop(loop);
+    }
+    if (loop) loop->setOneHalf(halves[0]);
+}
+
+bool zj_IFSetHandle::CloseUndefLoops() {
+    for (zj_Half* h = dataBase->GetNextHalf(nullptr); h; h = dataBase->GetNextHalf(h)) {
+        if (!h->getNextHalf() && !SearchUndefLoop(h)) return false;
+    }
+    return true;
+}
+
+bool zj_IFSetHandle::SearchUndefLoop(zj_Half* h) {
+    if (!h) return true;
+    zj_Half* cur = h;
+    // Each step links one half; more steps than halves means the walk never returns to h.
+    int budget = dataBase->GetHalfNum();
+    do {
+        zj_Half* mate = cur->getMate();
+        zj_Vertex* v = mate ? mate->getVertex() : nullptr;
+        zj_Half* found = nullptr;
+        int count = 0;
+        for (zj_Half* q = dataBase->GetNextHalf(nullptr); q && v; q = dataBase->GetNextHalf(q)) {
+            if (q->getVertex() == v && !q->getPrevHalf()) {
+                found = q;
+                ++count;
+            }
+        }
+        if (count != 1 || budget-- <= 0) {
+            zj_reportError("zj_IFSetHandle", "SearchUndefLoop", 1, "Half Edge Count Error.");
+            return false;
+        }
+        cur->setNextHalf(found);
+        found->setPrevHalf(cur);
+        cur = found;
+    } while (cur != h);
+    return true;
+}
