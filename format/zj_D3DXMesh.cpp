@@ -1,0 +1,114 @@
+#include "format/zj_D3DXMesh.h"
+
+#include "core/zj_ErrorLog.h"
+#include "shape/zj_IFSTexture.h"
+#include "shape/zj_ParserData.h"
+
+void zj_D3DXMesh::clear()
+{
+    positions.clear();
+    outPositions.clear();
+    faces.clear();
+    outFaces.clear();
+    texCoords.clear();
+    outTexCoords.clear();
+    materialIDs.clear();
+    indexMap.clear();
+}
+
+void zj_D3DXMesh::splitQuad(int face)
+{
+    if (face < 0 || size_t(face) >= faces.size() || faces[size_t(face)].size() != 4) return;
+    const std::vector<int>& f = faces[size_t(face)];
+    outFaces.push_back({f[0], f[1], f[2]});
+    outFaces.push_back({f[0], f[2], f[3]});
+}
+
+void zj_D3DXMesh::buildOutput(int materialIndex)
+{
+    outPositions.clear();
+    outFaces.clear();
+    outTexCoords.clear();
+    indexMap.clear();
+
+    const bool filter = materialIDs.size() == faces.size() && materialIndex >= 0;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        if (filter && materialIDs[i] != materialIndex) continue;
+        if (faces[i].size() == 3)
+            outFaces.push_back(faces[i]);
+        else
+            splitQuad(int(i));
+    }
+
+    std::vector<char> used(positions.size(), 0);
+    for (const std::vector<int>& f : outFaces)
+        for (int k : f) {
+            if (k < 1 || size_t(k) > positions.size()) return;
+            used[size_t(k) - 1] = 1;
+        }
+
+    indexMap.assign(positions.size(), -1);
+    int counter = 0;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        if (!used[i]) continue;
+        indexMap[i] = counter++;
+        outPositions.push_back(positions[i]);
+        // A mesh may carry fewer texture coordinates than vertices (or none): the missing
+        // ones read as (0, 0), so the lists stay parallel.
+        outTexCoords.push_back(i < texCoords.size() ? texCoords[i] : zj_TextureCoord());
+    }
+    for (std::vector<int>& f : outFaces)
+        for (int& k : f) k = indexMap[size_t(k) - 1] + 1;
+}
+
+bool zj_D3DXMesh::deliver(zj_ParserData* target, int buildFlag)
+{
+    if (!target) return false;
+    target->prepareBuild();
+    return target->buildFromLists(&outPositions, &outFaces, nullptr, buildFlag);
+}
+
+bool zj_D3DXMesh::setTextureCoords(zj_IFSTexture* texture)
+{
+    if (!texture) return false;
+    bool ok = true;
+    for (size_t i = 0; i < outFaces.size(); ++i)
+        for (int j = 0; j < 3; ++j) {
+            int k = outFaces[i][size_t(j)] - 1;
+            // Only after a build stopped by a bad index do faces point past the output.
+            if (k < 0 || size_t(k) >= outTexCoords.size()) return false;
+            ok = texture->setTextureCoord(int(i), j, outTexCoords[size_t(k)]) && ok;
+        }
+    return ok;
+}
+
+int zj_D3DXMesh::getNewIndex(int input) const
+{
+    if (input < 0 || size_t(input) >= indexMap.size()) return -1;
+    return indexMap[size_t(input)];
+}
+
+void zj_D3DXMesh::print() const
+{
+    zj_printf("vsize = %d", int(outPositions.size()));
+    for (size_t i = 0; i < outPositions.size(); ++i)
+        zj_printf("v[%d]\t= (%f, %f, %f)", int(i), outPositions[i].x, outPositions[i].y,
+                  outPositions[i].z);
+    zj_printf("fSize = %d", int(outFaces.size()));
+    for (size_t i = 0; i < outFaces.size(); ++i) {
+        std::string text = "f[" + std::to_string(i) + "]\t= (";
+        for (size_t j = 0; j < outFaces[i].size(); ++j) {
+            if (j) text += ", ";
+            text += std::to_string(outFaces[i][j]);
+        }
+        text += ")";
+        zj_putMessage(text);
+    }
+    zj_printf("tSize = %d", int(outTexCoords.size()));
+    for (size_t i = 0; i < outTexCoords.size(); ++i)
+        zj_printf("t[%d]\t= (%f, %f)", int(i), double(outTexCoords[i].u),
+                  double(outTexCoords[i].v));
+    zj_printf("mSize = %d", int(materialIDs.size()));
+    for (size_t i = 0; i < materialIDs.size(); ++i)
+        zj_printf("m[%d]\t = %d", int(i), materialIDs[i]);
+}

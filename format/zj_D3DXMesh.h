@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/zj_Vector.h"
+#include "format/zj_ParserBase.h"
+#include "shape/zj_TextureCoord.h"
+
+class zj_IFSTexture;
+class zj_ParserData;
+class zj_TreeNode;
+
+// The mesh data of the Mesh block a .x reader chose: the file's vertex, face, texture
+// coordinate and material lists, and the triangle list built from them for one material
+// (or all), with unused vertices dropped and the rest renumbered. Derives from the parser
+// base only for its tokenizer; its target is never used.
+class zj_D3DXMesh : public zj_ParserBase {
+public:
+    zj_D3DXMesh() = default;
+    ~zj_D3DXMesh() override = default;
+
+    // Empties all eight lists.
+    void clear();
+
+    // Triangles for material m (every face when m < 0 or when the material list does not
+    // hold one entry per face): triangles pass unchanged, quads split into (a, b, c) and
+    // (a, c, d). Only the used vertices go to the output, in file order, and the faces are
+    // renumbered to them (1-based). A face index outside the vertex list stops the build with
+    // the triangles gathered so far and no output vertices.
+    void buildOutput(int materialIndex);
+    // Appends the two triangles of face `face` to the output faces; nothing for an index
+    // outside the face list or a face that is not a quad.
+    void splitQuad(int face);
+
+    // prepareBuild, then buildFromLists(outPositions, outFaces, no materials, buildFlag).
+    bool deliver(zj_ParserData* target, int buildFlag);
+    // One coordinate per output triangle corner; false when an output vertex has no texture
+    // coordinate or the texture refuses one.
+    bool setTextureCoords(zj_IFSTexture* texture);
+
+    // The 0-based output index of input vertex `input`; -1 when unused or out of range.
+    int getNewIndex(int input) const;
+    int getVertexCount() const { return int(positions.size()); }
+    int getOutputVertexCount() const { return int(outPositions.size()); }
+
+    // Dumps the output lists and the material list through the error log's message output.
+    void print() const;
+
+    // Direct access for the reader and for tests.
+    std::vector<zj_Vector>& inputPositions() { return positions; }
+    std::vector<std::vector<int>>& inputFaces() { return faces; }
+    std::vector<zj_TextureCoord>& inputTexCoords() { return texCoords; }
+    std::vector<int>& inputMaterialIDs() { return materialIDs; }
+    const std::vector<zj_Vector>& outputPositions() const { return outPositions; }
+    const std::vector<std::vector<int>>& outputFaces() const { return outFaces; }
+    const std::vector<zj_TextureCoord>& outputTexCoords() const { return outTexCoords; }
+
+private:
+    std::vector<zj_Vector> positions;
+    std::vector<zj_Vector> outPositions;
+    std::vector<std::vector<int>> faces;     // 1-based into positions, 3 or 4 each
+    std::vector<std::vector<int>> outFaces;  // triangles, 1-based into outPositions
+    std::vector<zj_TextureCoord> texCoords;  // v stored as 1 - v
+    std::vector<zj_TextureCoord> outTexCoords;
+    std::vector<int> materialIDs;
+    std::vector<int> indexMap;
+};
