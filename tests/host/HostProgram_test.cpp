@@ -1,7 +1,8 @@
 // End-to-end tests of the zj-host program: it is started as a child process on the game port
 // (ZJ_TEST_USES_GAME_PORT: CTest runs no two such programs at once), its standard output read
 // through a pipe, a remote player played by a TCP client, the host's keys pressed through
-// XTest and its window closed through the window manager protocol.
+// XTest and its window closed through the window manager protocol. Each test gives the host
+// its own Xvfb server, so faked keys and closed windows never reach another test's windows.
 
 #include <algorithm>
 #include <cerrno>
@@ -28,6 +29,7 @@
 
 // Last: Xlib's macros (None, True, Status) would clash with the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
@@ -41,18 +43,73 @@ double msSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
-// The host program as a child process with its standard output on a pipe.
+// A private Xvfb server on a free display number, ended with the object.
+class PrivateXServer {
+public:
+    PrivateXServer() {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) return;
+        const std::string fd = std::to_string(pipeEnds[1]);
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(pipeEnds[0]);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            if (quiet >= 0) {
+                ::dup2(quiet, 1);
+                ::dup2(quiet, 2);
+            }
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                     "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(pipeEnds[1]);
+        // Xvfb writes its display number once it accepts clients.
+        std::string number;
+        const auto deadline = Clock::now() + std::chrono::seconds(15);
+        while (pid > 0 && Clock::now() < deadline && number.find('\n') == std::string::npos) {
+            pollfd p{pipeEnds[0], POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            char chunk[32];
+            const ssize_t n = ::read(pipeEnds[0], chunk, sizeof chunk);
+            if (n <= 0) break;
+            number.append(chunk, std::size_t(n));
+        }
+        ::close(pipeEnds[0]);
+        if (number.find('\n') != std::string::npos) name = ":" + number.substr(0, number.find('\n'));
+    }
+    ~PrivateXServer() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+    // The display name (":5"), empty when the server did not start.
+    const std::string& display() const { return name; }
+
+private:
+    pid_t pid = -1;
+    std::string name;
+};
+
+// The host program as a child process on the given display, its standard output on a pipe.
 class HostProcess {
 public:
-    HostProcess() {
+    explicit HostProcess(const std::string& display) {
         int pipeEnds[2];
         if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return;
+        // The environment is made before the fork: the child only execs.
+        std::vector<std::string> variables;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "DISPLAY=", 8) != 0) variables.push_back(*e);
+        variables.push_back("DISPLAY=" + display);
+        std::vector<char*> envp;
+        for (std::string& v : variables) envp.push_back(&v[0]);
+        envp.push_back(nullptr);
         pid = ::fork();
         if (pid == 0) {
             ::dup2(pipeEnds[1], 1);
             const int quiet = ::open("/dev/null", O_WRONLY);
             if (quiet >= 0) ::dup2(quiet, 2);
-            ::execl(kHostPath.c_str(), kHostPath.c_str(), static_cast<char*>(nullptr));
+            ::execle(kHostPath.c_str(), kHostPath.c_str(), static_cast<char*>(nullptr), envp.data());
             ::_exit(127);
         }
         ::close(pipeEnds[1]);
@@ -67,6 +124,7 @@ public:
     }
 
     bool started() const { return pid > 0 && output >= 0; }
+    pid_t id() const { return pid; }
 
     // The next whole line of the host's output (without its line feed); false on time-out
     // or end of output.
@@ -131,14 +189,14 @@ private:
     int exitStatus = 0;
 };
 
-// The X display of the tests, with the host's window found by its title.
+// A connection to one X display, with the host's window found by its title and process id.
 class XSession {
 public:
     // A busy X server may refuse a connection for a moment, so opening is retried.
-    XSession() {
-        if (!std::getenv("DISPLAY")) return;
+    explicit XSession(const std::string& name) {
+        if (name.empty()) return;
         const auto deadline = Clock::now() + std::chrono::seconds(5);
-        while (!(display = ::XOpenDisplay(nullptr)) && Clock::now() < deadline)
+        while (!(display = ::XOpenDisplay(name.c_str())) && Clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ~XSession() {
@@ -146,11 +204,11 @@ public:
     }
     bool isOpen() const { return display != nullptr; }
 
-    // The top-level window titled `title`, searched depth-first below the root; 0 if none.
-    Window find(const char* title, int timeoutMs = 10000) {
+    // The window titled `title` of process `pid`, searched depth-first below the root; 0 if none.
+    Window find(const char* title, pid_t pid, int timeoutMs = 10000) {
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         while (Clock::now() < deadline) {
-            const Window w = search(DefaultRootWindow(display), title, 0);
+            const Window w = search(DefaultRootWindow(display), title, pid, 0);
             if (w) return w;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -183,19 +241,35 @@ public:
     }
 
 private:
-    Window search(Window at, const char* title, int depth) {
+    // The window's _NET_WM_PID, or -1 when it has none.
+    long ownerOf(Window w) {
+        const Atom property = ::XInternAtom(display, "_NET_WM_PID", False);
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        long owner = -1;
+        if (::XGetWindowProperty(display, w, property, 0, 1, False, XA_CARDINAL, &type, &format,
+                                 &count, &after, &data) == Success && data) {
+            if (format == 32 && count == 1) owner = *reinterpret_cast<long*>(data);
+            ::XFree(data);
+        }
+        return owner;
+    }
+
+    Window search(Window at, const char* title, pid_t pid, int depth) {
         char* name = nullptr;
         if (::XFetchName(display, at, &name) && name) {
             const bool match = std::strcmp(name, title) == 0;
             ::XFree(name);
-            if (match) return at;
+            if (match && ownerOf(at) == long(pid)) return at;
         }
         if (depth > 3) return 0;
         Window root, parent, *children = nullptr;
         unsigned count = 0;
         if (!::XQueryTree(display, at, &root, &parent, &children, &count)) return 0;
         Window found = 0;
-        for (unsigned i = 0; i < count && !found; ++i) found = search(children[i], title, depth + 1);
+        for (unsigned i = 0; i < count && !found; ++i) found = search(children[i], title, pid, depth + 1);
         if (children) ::XFree(children);
         return found;
     }
@@ -241,13 +315,16 @@ class HostProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (::access(kHostPath.c_str(), X_OK) != 0) GTEST_SKIP() << "zj-host is not built";
-        if (!std::getenv("DISPLAY") || !display.isOpen()) GTEST_SKIP() << "no X display";
-        host = std::make_unique<HostProcess>();
+        server = std::make_unique<PrivateXServer>();
+        if (server->display().empty()) GTEST_SKIP() << "Xvfb could not be started";
+        display = std::make_unique<XSession>(server->display());
+        ASSERT_TRUE(display->isOpen());
+        host = std::make_unique<HostProcess>(server->display());
         ASSERT_TRUE(host->started());
         std::string first;
         ASSERT_TRUE(host->nextLine(first));
         ASSERT_EQ(first, "24");   // the record size comes before any server line
-        window = display.find("Host");
+        window = display->find("Host", host->id());
         ASSERT_NE(window, 0u);
     }
 
@@ -265,7 +342,7 @@ protected:
 
     void closeWindowAndExpectCleanExit() {
         ASSERT_TRUE(host->isRunning());
-        display.requestClose(window);
+        display->requestClose(window);
         const int status = host->waitExit();
         ASSERT_NE(status, -1) << "the host did not end after its window was closed";
         EXPECT_TRUE(WIFEXITED(status));
@@ -285,7 +362,9 @@ protected:
         return client->send(tagBytes("PK_C2S_") + bytesOf(r));
     }
 
-    XSession display;
+    // Destroyed in reverse: client, host, X connection, X server.
+    std::unique_ptr<PrivateXServer> server;
+    std::unique_ptr<XSession> display;
     Window window = 0;
     std::unique_ptr<HostProcess> host;
     std::unique_ptr<TestClient> client;
@@ -352,18 +431,18 @@ TEST_F(HostProgramTest, ByeAndDisconnectLeaveTheHostRunning) {
 
 TEST_F(HostProgramTest, HostKeysShowInTheHostRecord) {
     connect();
-    if (!display.fakeKey(XK_Left, true)) GTEST_SKIP() << "XTest is not available";
-    display.fakeKey(XK_Up, true);
-    display.fakeKey(XK_x, true);
+    if (!display->fakeKey(XK_Left, true)) GTEST_SKIP() << "XTest is not available";
+    display->fakeKey(XK_Up, true);
+    display->fakeKey(XK_x, true);
     std::vector<PlayerRecord> records;
     bool seen = false;
     for (int i = 0; i < 100 && !seen; ++i) {
         ASSERT_TRUE(reader->nextReply(records));
         seen = records[1].moveX == -1.0f && records[1].moveZ == -1.0f && records[1].jump == 1;
     }
-    display.fakeKey(XK_x, false);
-    display.fakeKey(XK_Up, false);
-    display.fakeKey(XK_Left, false);
+    display->fakeKey(XK_x, false);
+    display->fakeKey(XK_Up, false);
+    display->fakeKey(XK_Left, false);
     EXPECT_TRUE(seen);
     bool released = false;
     for (int i = 0; i < 100 && !released; ++i) {
