@@ -7,6 +7,7 @@
 #include "format/zj_DXFParser.h"
 #include "format/zj_DXFWriter.h"
 #include "format/zj_HRCHParser.h"
+#include "format/zj_MQOParser.h"
 #include "format/zj_MQOWriter.h"
 #include "format/zj_SMFParser.h"
 #include "format/zj_STLParser.h"
@@ -54,6 +55,24 @@ bool zj_IndexFaceSet::load3DC(const std::string& fileName, bool merge)
 bool zj_IndexFaceSet::loadDXF(const std::string& fileName, bool merge)
 {
     return readerFor<zj_DXFParser>(this)->readDXFFile(fileName, merge);
+}
+
+bool zj_IndexFaceSet::loadMQO(const std::string& fileName, const std::string& objectName,
+                              int buildFlag, bool separateMode, bool materialMode)
+{
+    auto reader = readerFor<zj_MQOParser>(this);
+    reader->setSeparateMode(separateMode);
+    reader->setMaterialMode(materialMode);
+    return reader->readMQOFile(fileName, objectName, -1, buildFlag);
+}
+
+bool zj_IndexFaceSet::loadMQOData(const char* text, const std::string& objectName,
+                                  int buildFlag, bool separateMode, bool materialMode)
+{
+    auto reader = readerFor<zj_MQOParser>(this);
+    reader->setSeparateMode(separateMode);
+    reader->setMaterialMode(materialMode);
+    return reader->readMQOData(text, objectName, -1, buildFlag);
 }
 
 bool zj_IndexFaceSet::saveVRML(const std::string& fileName, const std::vector<double>* keyTimes,

@@ -88,6 +88,12 @@ public:
     bool loadHRCH(const std::string& fileName) override;
     bool load3DC(const std::string& fileName, bool merge) override;
     bool loadDXF(const std::string& fileName, bool merge) override;
+    // Metasequoia: every material of the document enters the palette; faces become
+    // triangles. The in-memory form needs no header lines.
+    bool loadMQO(const std::string& fileName, const std::string& objectName, int buildFlag,
+                 bool separateMode, bool materialMode) override;
+    bool loadMQOData(const char* text, const std::string& objectName, int buildFlag,
+                     bool separateMode, bool materialMode);
     bool saveVRML(const std::string& fileName, const std::vector<double>* keyTimes,
                   const std::vector<zj_Vector>* keyPositions, const zj_Material* material,
                   bool quadSplit) override;

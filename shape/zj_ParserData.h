@@ -36,6 +36,8 @@ public:
     virtual bool loadHRCH(const std::string& fileName) = 0;
     virtual bool load3DC(const std::string& fileName, bool merge) = 0;
     virtual bool loadDXF(const std::string& fileName, bool merge) = 0;
+    virtual bool loadMQO(const std::string& fileName, const std::string& objectName,
+                         int buildFlag, bool separateMode, bool materialMode) = 0;
     virtual bool saveVRML(const std::string& fileName, const std::vector<double>* keyTimes,
                           const std::vector<zj_Vector>* keyPositions,
                           const zj_Material* material, bool quadSplit) = 0;

@@ -1,0 +1,231 @@
+#include "format/zj_MQOParser.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "format/zj_MQOWriter.h"
+#include "shape/zj_IFSTexture.h"
+#include "shape/zj_IndexFaceSet.h"
+#include "shape/zj_MeshTexture.h"
+#include "tests/format/zj_FormatTestFiles.h"
+#include "tests/format/zj_RecordingTarget.h"
+
+namespace {
+
+const std::string kHeader = "Metasequoia Document\nFormat Text Ver 1.0\n\n";
+
+const std::string kMaterials =
+    "Material 2 {\n"
+    "\t\"red\" col(1.000 0.500 0.000 1.000) dif(0.800) amb(0.600) emi(0.000) spc(0.000) "
+    "power(5.00) tex(\"a.png\")\n"
+    "\t\"blue\" col(0 0 1 0.5) dif(1)\n"
+    "}\n";
+
+// Four vertices, the last unused by any face after filtering; a quad and a triangle.
+std::string object(const std::string& faceLines, const std::string& name = "obj1")
+{
+    return "Object \"" + name + "\" {\n"
+           "\tvertex 5 {\n"
+           "\t\t0 0 0\n\t\t1 0 0\n\t\t1 1 0\n\t\t0 1 0\n\t\t9 9 9\n"
+           "\t}\n"
+           "\tface 2 {\n" + faceLines + "\t}\n"
+           "}\n";
+}
+
+bool readData(const std::string& doc, zj_RecordingTarget& t, int filter = -1)
+{
+    zj_MQOParser r;
+    r.setTarget(&t);
+    r.setMaterialMode(true);
+    return r.readMQOData(doc.c_str(), "obj1", filter, 1);
+}
+
+}  // namespace
+
+TEST(ZjMQOParser, FaceLinesBecomeReversedTriangles)
+{
+    zj_RecordingTarget t;
+    ASSERT_TRUE(readData(kMaterials + object("\t\t3 V(0 1 2) M(1)\n\t\t4 V(0 1 2 3)\n"), t));
+    EXPECT_EQ(t.faces, (zj_FaceList{{3, 2, 1}, {3, 2, 1}, {3, 1, 4}}));
+    EXPECT_EQ(t.materialIDs, (std::vector<int>{1, -1, -1}));
+    // (9, 9, 9) is used by no face and dropped.
+    EXPECT_EQ(t.positions.size(), 4u);
+    EXPECT_EQ(t.buildFlag, 1);
+    ASSERT_EQ(t.getMaterialCount(), 2);
+    EXPECT_EQ(t.getPaletteMode(), 2);
+
+    const zj_Material* red = t.getPaletteMaterial(0);
+    EXPECT_FLOAT_EQ(red->getDiffuse()->getR(), 0.8f);
+    EXPECT_FLOAT_EQ(red->getDiffuse()->getG(), 0.4f);
+    EXPECT_FLOAT_EQ(red->getAmbient()->getR(), 0.6f);
+    EXPECT_FLOAT_EQ(red->getAmbient()->getG(), 0.3f);
+    EXPECT_FLOAT_EQ(red->getSpecular()->getR(), 0.0f);
+    EXPECT_FLOAT_EQ(red->getShininess(), 5.0f);
+    EXPECT_FLOAT_EQ(t.getPaletteMaterial(1)->getAlpha(), 0.5f);
+}
+
+TEST(ZjMQOParser, MaterialFilterAndCompaction)
+{
+    zj_RecordingTarget t;
+    ASSERT_TRUE(readData(kMaterials + object("\t\t3 V(1 2 3) M(1)\n\t\t3 V(0 1 2) M(0)\n"
+                                             "\t\t3 V(0 1 3)\n"), t, 1));
+    // Only the M(1) face stays; its vertices 1, 2, 3 are renumbered from 1.
+    EXPECT_EQ(t.faces, (zj_FaceList{{3, 2, 1}}));
+    EXPECT_EQ(t.positions[0], zj_Vector(1, 0, 0));
+    EXPECT_EQ(t.getMaterialCount(), 2);
+}
+
+TEST(ZjMQOParser, TextureCoordinatesAndSeparation)
+{
+    const std::string faces =
+        "\t\t3 V(0 1 2) UV(0 0 1 0 1 1)\n"
+        "\t\t3 V(0 2 3) UV(0.5 0.5 1 1 0 1)\n";
+    zj_IFSTexture texture;
+    zj_MQOParser r;
+    r.setIFSTexture(&texture);
+    ASSERT_TRUE(r.readMQOData(object(faces).c_str(), "obj1", -1, 1));
+    zj_IndexFaceSet* fs = texture.getIndexFaceSet();
+    // Vertex 0 is used with (0, 1) and (0.5, 0.5): one copy is split off.
+    EXPECT_EQ(fs->getVertexCount(), 5);
+    ASSERT_EQ(texture.getDuplicateLists().size(), 4u);
+    EXPECT_EQ(texture.getDuplicateLists()[0], (std::vector<int>{4}));
+    EXPECT_TRUE(texture.getDuplicateLists()[1].empty());
+
+    zj_IFSTexture joined;
+    zj_MQOParser keep;
+    keep.setIFSTexture(&joined);
+    keep.setSeparateMode(false);
+    ASSERT_TRUE(keep.readMQOData(object(faces).c_str(), "obj1", -1, 1));
+    EXPECT_EQ(joined.getIndexFaceSet()->getVertexCount(), 4);
+}
+
+TEST(ZjMQOParser, MeshTextureGetsOneTrianglePerFace)
+{
+    zj_MeshTexture mesh;
+    zj_MQOParser r;
+    r.setMeshTexture(&mesh);
+    ASSERT_TRUE(r.readMQOData(object("\t\t4 V(0 1 2 3) UV(0 0 1 0 1 1 0 1)\n"
+                                     "\t\t3 V(0 1 2)\n").c_str(), "obj1", -1, 1));
+    ASSERT_EQ(mesh.getTriNum(), 3);
+    EXPECT_EQ(mesh.getVertexPos(0, 0), zj_Vector(1, 1, 0));
+    EXPECT_EQ(mesh.getTextureCoord(0, 0), zj_TextureCoord(1, 0));
+    // A face without coordinates is mapped to (0, 0).
+    EXPECT_EQ(mesh.getTextureCoord(2, 1), zj_TextureCoord(0, 0));
+}
+
+TEST(ZjMQOParser, MalformedDocumentsFailWithoutTouchingTheTarget)
+{
+    struct Case { const char* name; std::string doc; };
+    const Case kCases[] = {
+        {"two-corner face", object("\t\t2 V(0 1)\n")},
+        {"five-corner face", object("\t\t5 V(0 1 2 3 4)\n")},
+        {"index beyond the vertices", object("\t\t3 V(0 1 5)\n")},
+        {"negative index", object("\t\t3 V(0 -2 1)\n")},
+        {"huge index", object("\t\t3 V(0 1 2147483647)\n")},
+        {"missing bracket", object("\t\t3 V 0 1 2)\n")},
+        {"too few indices", object("\t\t3 V(0 1)\n")},
+        {"not a number", object("\t\t3 V(0 x 2)\n")},
+        {"bad UV", object("\t\t3 V(0 1 2) UV(0 0 1)\n")},
+        {"bad vertex line", "Object \"obj1\" {\n\tvertex 1 {\n\t\t0 zero 0\n\t}\n}\n"},
+        {"vertex count differs", "Object \"obj1\" {\n\tvertex 2 {\n\t\t0 0 0\n\t}\n}\n"},
+        {"negative vertex count", "Object \"obj1\" {\n\tvertex -1 {\n\t}\n}\n"},
+        {"negative face count", "Object \"obj1\" {\n\tface -1 {\n\t}\n}\n"},
+        {"bad material", "Material 1 {\n\t\"m\" col(1 1 1)\n}\n" + object("\t\t3 V(0 1 2)\n")},
+        {"cut inside the vertex chunk", "Object \"obj1\" {\n\tvertex 4 {\n\t\t0 0 0\n"
+                                        "\tface 1 {\n\t\t3 V(0 1 2)\n"},
+        {"chunks nested too deep", std::string(2000, '{') + "\n" + std::string(3000, 'x')},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        zj_RecordingTarget t;
+        // The deep case needs one "{" per line.
+        std::string doc = c.doc;
+        if (doc[0] == '{') {
+            doc.clear();
+            for (int i = 0; i < 2000; ++i) doc += "{\n";
+        }
+        EXPECT_FALSE(readData(doc, t));
+        EXPECT_EQ(t.prepares, 0);
+        EXPECT_EQ(t.getMaterialCount(), 0);
+    }
+    zj_MQOParser none;
+    EXPECT_FALSE(none.readMQOData(object("").c_str(), "obj1", -1, 1));
+    zj_MeshTexture mesh;
+    zj_IFSTexture ifs;
+    zj_MQOParser both;
+    both.setIFSTexture(&ifs);
+    both.setMeshTexture(&mesh);  // clears the face-set texture: only the mesh is a target
+    EXPECT_TRUE(both.readMQOData(object("\t\t3 V(0 1 2)\n").c_str(), "obj1", -1, 1));
+}
+
+TEST(ZjMQOParser, FilesNeedTheHeaderAndMemoryDoesNot)
+{
+    zj_TestFolder dir;
+    const std::string body = object("\t\t3 V(0 1 2)\n");
+    zj_RecordingTarget t;
+    zj_MQOParser r;
+    r.setTarget(&t);
+    EXPECT_FALSE(r.readMQOFile(dir.write("nohead.mqo", body), "obj1", -1, 1));
+    EXPECT_FALSE(r.readMQOFile(dir.write("v2.mqo", "Metasequoia Document\nFormat Text Ver 2.0\n"
+                                         + body), "obj1", -1, 1));
+    EXPECT_FALSE(r.readMQOFile(dir.path("missing.mqo"), "obj1", -1, 1));
+    EXPECT_EQ(t.prepares, 0);
+
+    zj_IndexFaceSet fs;
+    ASSERT_TRUE(fs.loadMQO(dir.write("ok.mqo", kHeader + body), "obj1", 1, true, false));
+    EXPECT_EQ(fs.getFaceCount(), 1);
+    EXPECT_EQ(fs.getVertexCount(), 3);
+    zj_IndexFaceSet mem;
+    ASSERT_TRUE(mem.loadMQOData(body.c_str(), "obj1", 1, true, false));
+    EXPECT_EQ(mem.getFaceIndices(0), fs.getFaceIndices(0));
+    // Another object name finds no faces; the empty build changes nothing and succeeds.
+    zj_IndexFaceSet other;
+    EXPECT_TRUE(other.loadMQOData(body.c_str(), "obj2", 1, true, false));
+    EXPECT_EQ(other.getFaceCount(), 0);
+}
+
+TEST(ZjMQOParser, WriterRoundTripKeepsOrientation)
+{
+    zj_TestFolder dir;
+    zj_IndexFaceSet quads;
+    const std::vector<zj_Vector> points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const zj_FaceList quad = {{1, 2, 3, 4}};
+    ASSERT_TRUE(quads.buildFromLists(&points, &quad, nullptr, true));
+    ASSERT_TRUE(quads.saveMQO(dir.path("q.mqo")));
+    zj_IndexFaceSet back;
+    ASSERT_TRUE(back.loadMQO(dir.path("q.mqo"), "obj1", 1, true, false));
+    ASSERT_EQ(back.getFaceCount(), 2);
+    // Written as V(3 2 1 0), read back from corner 1 on: the same cyclic order.
+    EXPECT_EQ(back.getFaceIndices(0), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(back.getFaceIndices(1), (std::vector<int>{1, 3, 0}));
+    EXPECT_EQ(back.getVertex(2), zj_Vector(1, 1, 0));
+    // Same facing: the normals agree with the quad's.
+    EXPECT_EQ(back.getFaceNormal(0, 0), quads.getFaceNormal(0, 0));
+}
+
+TEST(ZjMQOParser, EveryTruncationIsSafe)
+{
+    zj_TestFolder dir;
+    const std::string doc = kHeader + kMaterials +
+                            object("\t\t3 V(0 1 2) M(1) UV(0 0 1 0 1 1)\n\t\t4 V(0 1 2 3)\n");
+    for (size_t n = 0; n < doc.size(); ++n) {
+        SCOPED_TRACE(n);
+        const std::string cut = doc.substr(0, n);
+        zj_RecordingTarget fromFile, fromMemory;
+        zj_MQOParser file, memory;
+        file.setTarget(&fromFile);
+        memory.setTarget(&fromMemory);
+        if (file.readMQOFile(dir.write("cut.mqo", cut), "obj1", -1, 1)) {
+            EXPECT_TRUE(zj_facesInRange(fromFile));
+        }
+        if (memory.readMQOData(cut.c_str(), "obj1", -1, 1)) {
+            EXPECT_TRUE(zj_facesInRange(fromMemory));
+            EXPECT_EQ(fromMemory.materialIDs.size(), fromMemory.faces.size());
+        }
+        zj_MeshTexture mesh;
+        zj_MQOParser toMesh;
+        toMesh.setMeshTexture(&mesh);
+        toMesh.readMQOData(cut.c_str(), "obj1", -1, 1);
+    }
+}
