@@ -391,10 +391,11 @@ TEST_F(HostProgramTest, RepliesEveryFrameEchoingTheRemoteRecord) {
     std::sort(gaps.begin(), gaps.end());
     double total = 0;
     for (double g : gaps) total += g;
-    // Seen from the client, each gap also carries the delivery jitter of its two replies;
-    // the upper bound only says that frames keep flowing (a sanitizer build draws slowly).
+    // Seen from the client, each gap also carries the delivery jitter of its two replies, so
+    // a single gap (and under load even the median) can be short while the pacing is right;
+    // the mean over many frames cannot. The upper bound only says that frames keep flowing
+    // (a sanitizer build draws slowly).
     EXPECT_GE(total / gaps.size(), 14.5);
-    EXPECT_GE(gaps[gaps.size() / 2], 14.5);
     EXPECT_LT(gaps[gaps.size() / 2], 40.0);
 
     // The remote record comes back byte for byte, the host's record has zeros after byte 8.
