@@ -60,6 +60,7 @@
 #include "format/zj_DXFParser.h"
 #include "format/zj_DXFWriter.h"
 #include "format/zj_HRCHParser.h"
+#include "format/zj_MQOParser.h"
 #include "format/zj_MQOWriter.h"
 #include "format/zj_ParserBase.h"
 #include "format/zj_ReaderSupport.h"
