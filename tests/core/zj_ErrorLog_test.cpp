@@ -11,6 +11,8 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>  // after gtest: the X headers' macros clash with gtest's names
 
+#include "tests/core/WindowTestSupport.h"
+
 namespace {
 
 // A static object that reports while statics are built and torn down: the log must already
@@ -25,23 +27,6 @@ struct ReportsFromStaticLifetime {
 
 std::vector<std::string> alerts;
 void recordAlert(const char* text) { alerts.push_back(text); }
-
-// Opens FLTK's display connection while a probe connection is still open: an X server that
-// loses its last client resets, and a connection attempt during the reset fails.
-bool haveDisplay() {
-    Display* probe = XOpenDisplay(nullptr);
-    if (!probe) return false;
-    fl_open_display();
-    XCloseDisplay(probe);
-    return true;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Leaves the global log empty and discarding around each test.
 class ZjErrorLog : public ::testing::Test {

@@ -11,24 +11,9 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>  // after gtest: the X headers' macros clash with gtest's names
 
+#include "tests/core/WindowTestSupport.h"
+
 namespace {
-
-// Opens FLTK's display connection while a probe connection is still open: an X server that
-// loses its last client resets, and a connection attempt during the reset fails.
-bool haveDisplay() {
-    Display* probe = XOpenDisplay(nullptr);
-    if (!probe) return false;
-    fl_open_display();
-    XCloseDisplay(probe);
-    return true;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ZjPutStr : public ::testing::Test {
 protected:
