@@ -1,5 +1,6 @@
 #include "shape/zj_Image.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "core/zj_Color.h"
@@ -8,6 +9,8 @@ namespace {
 
 // Colour components become bytes as (int)((c + 1e-8) * 255), so 1.0 gives 255 and 0.5 gives 127.
 int colorToByte(double c) { return int((c + 1e-8) * 255.0); }
+
+std::atomic<std::uint64_t> maxPixels{zj_Image::kDefaultMaxPixels};
 
 } // namespace
 
@@ -49,6 +52,18 @@ bool zj_Image::fitsDataModel(int width, int height) {
     const std::uint64_t bytes =
         std::uint64_t(calcBufferSize(0, width)) * std::uint64_t(calcBufferSize(0, height)) * 4;
     return bytes < kMaxBufferBytes;
+}
+
+void zj_Image::setMaxPixels(std::uint64_t pixels) {
+    maxPixels.store(pixels == 0 ? kDefaultMaxPixels : pixels, std::memory_order_relaxed);
+}
+
+std::uint64_t zj_Image::getMaxPixels() { return maxPixels.load(std::memory_order_relaxed); }
+
+bool zj_Image::withinMaxPixels(std::uint64_t width, std::uint64_t height) {
+    // Sides from a file may be anything up to 2^32: in 64 bits the product cannot wrap.
+    if (width > 0xffffffffu || height > 0xffffffffu) return false;
+    return width * height <= getMaxPixels();
 }
 
 bool zj_Image::create(int width, int height, bool /*zeroFill*/) {

@@ -55,6 +55,13 @@ public:
     // would reach 2^31 bytes (or whose side exceeds kMaxBufferSide) is not created.
     static constexpr int kMaxBufferSide = 131072;
     static constexpr std::uint64_t kMaxBufferBytes = std::uint64_t(1) << 31;
+    // Most libpng may allocate for one ancillary chunk (text, profiles), its own default.
+    static constexpr std::size_t kMaxPngChunkBytes = 8000000;
+
+    // Default bound on the pixels (width x height) a PNG or JPEG header may claim, as image
+    // libraries bound it against decompression bombs: a few bytes of file can claim a picture
+    // of gigabytes, and the reader would claim that memory before finding the data missing.
+    static constexpr std::uint64_t kDefaultMaxPixels = 178956970;
 
     zj_Image(int width = 0, int height = 0);
     zj_Image(const zj_Image& source);
@@ -79,6 +86,13 @@ public:
     static int calcBufferSize(int mode, int n);
     // Whether a width x height picture (both positive) has a buffer within the data model.
     static bool fitsDataModel(int width, int height);
+    // The process-wide pixel bound of the PNG and JPEG readers (kDefaultMaxPixels at start);
+    // a header claiming more is refused before anything is allocated: 3 from the PNG
+    // readers, false from loadJPG, the image unchanged. A caller reading larger pictures
+    // raises it; 0 restores the default. Safe to call from any thread.
+    static void setMaxPixels(std::uint64_t pixels);
+    static std::uint64_t getMaxPixels();
+    static bool withinMaxPixels(std::uint64_t width, std::uint64_t height);
     static int clampByte(int value) { return value < 0 ? 0 : (value > 255 ? 255 : value); }
 
     bool isInside(int x, int y) const;
@@ -131,7 +145,8 @@ public:
 
     // ---- Image files -------------------------------------------------------------------
     // BMP: depths 1, 4, 8 (palette), 24 and 32 (fourth byte = 255 - alpha), uncompressed,
-    // with an info header of at least 40 bytes (the palette follows it); rows bottom-up from
+    // with an info header of 16 bytes (OS/2 2.x) or more (the palette follows it; the 12-byte
+    // core header is refused); rows bottom-up from
     // the data offset. A width of 0 or less, or rows beyond the end of the file, give 2; a
     // picture beyond the buffer bound gives 3 before anything is allocated. A height of 0 or
     // less (top-down file) gives 0 and an empty image. A palette index beyond the palette
@@ -149,7 +164,9 @@ public:
     // PNG: 8-bit RGB, RGBA, grey, palette and 1-bit grey, interlaced or not; transparency
     // chunks are not applied and a palette index beyond the palette reads as opaque black.
     // 16-bit files give 2 with the image unchanged; other formats give 2 with an all-zero
-    // image of the file's size; a picture beyond the buffer bound gives 3. A missing file
+    // image of the file's size; a picture beyond the buffer bound or the pixel bound
+    // (setMaxPixels) gives 3 with the image unchanged, and libpng's allocation for any one
+    // chunk is bounded (kMaxPngChunkBytes). A missing file
     // gives 1; null bytes, fewer than four or another signature give 2. The sized memory form
     // never reads beyond size bytes; the other trusts the bytes to hold the whole file.
     int readPNGFile(const std::string& fileName);
@@ -163,8 +180,9 @@ public:
     bool loadPNGBuffer(const unsigned char* bytes) { return readPNGBuffer(bytes) == 0; }
     bool loadPNGBuffer(const unsigned char* bytes, std::size_t size) { return readPNGBuffer(bytes, size) == 0; }
     // Colour and greyscale JPEGs read as RGB with alpha 255. A file that is not a JPEG, or
-    // whose header is refused (CMYK, too big...), gives false with the image unchanged; a
-    // libjpeg error after that leaves the image rebuilt at the file's size.
+    // whose header is refused (CMYK, beyond the buffer or pixel bound...), gives false with
+    // the image unchanged; a libjpeg error after that leaves the image rebuilt at the file's
+    // size. libjpeg's working memory is bounded by what a picture of the header's size needs.
     bool loadJPG(const std::string& fileName);
 
     bool saveBMP(const std::string& fileName, bool alpha) const { return writeBMPFile(fileName, alpha) == 0; }

@@ -14,7 +14,9 @@ struct CloseFile {
 };
 using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
 
-constexpr std::size_t kHeaderBytes = 54; // 14-byte file header + 40-byte info header
+constexpr std::size_t kHeaderBytes = 54;    // 14-byte file header + 40-byte info header
+constexpr std::uint32_t kMinInfoBytes = 16;  // the shortest info header read (OS/2 2.x)
+constexpr std::size_t kMinHeaderBytes = 14 + kMinInfoBytes;
 
 std::uint32_t readU32(const unsigned char* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
@@ -42,25 +44,31 @@ struct BmpLayout {
     int paletteEntries = 0;
 };
 
-// Checks the 54 header bytes of a file of totalSize bytes. Returns 0 when the rows can be
-// read (layout filled; a height of 0 or less means no rows), else the reader's result code.
-int checkHeader(const unsigned char* h, std::uint64_t totalSize, BmpLayout& out) {
+// Checks the header bytes h (`available` of them, at most 54, are there) of a file of
+// totalSize bytes. Returns 0 when the rows can be read (layout filled; a height of 0 or less
+// means no rows), else the reader's result code.
+int checkHeader(const unsigned char* h, std::size_t available, std::uint64_t totalSize, BmpLayout& out) {
+    if (available < kMinHeaderBytes) return 2;
     const std::uint32_t offset = readU32(h + 10);
     const std::uint32_t infoSize = readU32(h + 14);
+    // The 12-byte core header keeps 16-bit sides where the others keep 32-bit ones: not this
+    // format. From 16 bytes on (OS/2 2.x) width, height, planes and depth sit where the
+    // 40-byte header has them; the compression field exists from 20 bytes on.
+    if (infoSize < kMinInfoBytes) return 2;
+    if (available < std::min<std::uint64_t>(kHeaderBytes, 14 + std::uint64_t(infoSize))) return 2;
     const std::int32_t width = std::int32_t(readU32(h + 18));
     const std::int32_t height = std::int32_t(readU32(h + 22));
     const int bpp = readU16(h + 28);
-    const std::uint32_t compression = readU32(h + 30);
+    const std::uint32_t compression = infoSize >= 20 ? readU32(h + 30) : 0;
 
-    // OS/2 core headers (12 bytes) keep their fields elsewhere; they are not this format.
-    if (infoSize < 40) return 2;
     if (width <= 0) return 2;
     const std::int64_t rowSize = zj_Image::calcBMPRowSize(bpp, width);
     if (rowSize < 0) return 2;
     // RLE and bit-field files would be read as raw pixels and give a wrong picture.
     if (compression != 0) return 2;
     // The palette follows the info header, whatever its size (V4 and V5 headers are longer
-    // than 40 bytes); the rows start at the offset, which must lie behind the palette start.
+    // than 40 bytes, OS/2 2.x ones may be shorter); the rows start at the offset, which must
+    // lie behind the palette start.
     const std::uint64_t paletteStart = 14 + std::uint64_t(infoSize);
     if (offset < paletteStart || offset > totalSize) return 2;
 
@@ -213,10 +221,11 @@ int zj_Image::decodeBMPFile(const std::string& fileName) {
     const long end = std::ftell(in.get());
     if (end < 0 || std::fseek(in.get(), 0, SEEK_SET) != 0) return 2;
 
-    unsigned char header[kHeaderBytes];
-    if (std::fread(header, 1, kHeaderBytes, in.get()) != kHeaderBytes) return 2;
+    // Short headers leave fewer than 54 bytes in a small file; checkHeader knows how many.
+    unsigned char header[kHeaderBytes] = {};
+    const std::size_t got = std::fread(header, 1, kHeaderBytes, in.get());
     BmpLayout layout;
-    const int code = checkHeader(header, std::uint64_t(end), layout);
+    const int code = checkHeader(header, got, std::uint64_t(end), layout);
     if (code != 0) return code;
 
     std::uint8_t palette[256][4];
@@ -267,9 +276,8 @@ int zj_Image::readBMPBuffer(const unsigned char* bytes, std::size_t size) {
 }
 
 int zj_Image::decodeBMPBuffer(const unsigned char* bytes, std::size_t size) {
-    if (size < kHeaderBytes) return 2;
     BmpLayout layout;
-    const int code = checkHeader(bytes, size, layout);
+    const int code = checkHeader(bytes, std::min(size, kHeaderBytes), size, layout);
     if (code != 0) return code;
     std::uint8_t palette[256][4];
     readPalette(bytes + layout.paletteStart, layout.paletteEntries, palette);

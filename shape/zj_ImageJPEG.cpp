@@ -9,6 +9,8 @@
 // damage in the entropy-coded data as warnings, which it mends.
 #include "shape/zj_Image.h"
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstring>
 #include <memory>
@@ -23,6 +25,18 @@ struct CloseFile {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
+
+// libjpeg-turbo reads RGBX rows (skipping the fourth byte) and writes RGBA ones (alpha 255),
+// so the picture's rows go to and from the codec as they are; plain libjpeg gets RGB rows.
+#if defined(JCS_EXTENSIONS) && defined(JCS_ALPHA_EXTENSIONS)
+constexpr bool kDirect = true;
+constexpr J_COLOR_SPACE kDirectSpace = JCS_EXT_RGBX;
+constexpr J_COLOR_SPACE kDirectOutSpace = JCS_EXT_RGBA;
+#else
+constexpr bool kDirect = false;
+constexpr J_COLOR_SPACE kDirectSpace = JCS_RGB;
+constexpr J_COLOR_SPACE kDirectOutSpace = JCS_RGB;
+#endif
 
 struct JpegError {
     jpeg_error_mgr manager; // first, so libjpeg's pointer to it is a pointer to the whole
@@ -72,6 +86,25 @@ bool allocate(std::vector<JSAMPLE>& v, std::size_t n) {
     }
 }
 
+// libjpeg's whole-image buffers (progressive and multi-scan files keep every coefficient,
+// two bytes per sample) are bounded by what a picture of the header's size needs, plus room
+// for its working rows and tables; beyond that libjpeg fails rather than allocate.
+constexpr long kJpegWorkingBytes = 16L << 20;
+
+long jpegMemoryBound(const jpeg_decompress_struct& codec) {
+    std::uint64_t bytes = 0;
+    for (int c = 0; c < codec.num_components; ++c) {
+        const jpeg_component_info& comp = codec.comp_info[c];
+        // Block counts are rounded up to whole MCU rows and columns by libjpeg.
+        bytes += (std::uint64_t(comp.width_in_blocks) + std::uint64_t(comp.h_samp_factor)) *
+                 (std::uint64_t(comp.height_in_blocks) + std::uint64_t(comp.v_samp_factor)) * DCTSIZE2 *
+                 sizeof(JCOEF);
+    }
+    bytes += std::uint64_t(kJpegWorkingBytes);
+    const std::uint64_t most = std::uint64_t(LONG_MAX);
+    return long(bytes < most ? bytes : most);
+}
+
 // Calls setjmp; see the file comment. The picture is rebuilt only once the header has been
 // read and accepted, so a file that is not a JPEG (or not one we take) leaves it unchanged.
 bool decodeJPEG(JpegReadState& s, std::FILE* file, zj_Image& picture) {
@@ -84,25 +117,36 @@ bool decodeJPEG(JpegReadState& s, std::FILE* file, zj_Image& picture) {
     if (jpeg_read_header(&s.codec, TRUE) != JPEG_HEADER_OK) return false;
     // Colour or greyscale files only: CMYK and YCCK would not fit rows of three bytes.
     if (s.codec.num_components != 1 && s.codec.num_components != 3) return false;
-    s.codec.out_color_space = JCS_RGB;
-    // The sides come from the file: check the buffer before decoding or allocating.
+    // The sides come from the file: check them against the pixel and buffer bounds before
+    // decoding or allocating.
+    if (!zj_Image::withinMaxPixels(s.codec.image_width, s.codec.image_height)) return false;
     if (s.codec.image_width > 0x7fffffffu || s.codec.image_height > 0x7fffffffu) return false;
     if (!zj_Image::fitsDataModel(int(s.codec.image_width), int(s.codec.image_height))) return false;
+    s.codec.mem->max_memory_to_use = jpegMemoryBound(s.codec);
+    s.codec.out_color_space = kDirect ? kDirectOutSpace : JCS_RGB;
+    const int kComponents = kDirect ? 4 : 3;
     jpeg_start_decompress(&s.codec);
-    if (s.codec.output_components != 3) return false;
+    if (s.codec.output_components != kComponents) return false;
     const int width = int(s.codec.output_width);
     const int height = int(s.codec.output_height);
-    // One spare byte lets the conversion read each pixel as one 4-byte word.
-    if (!allocate(s.row, std::size_t(width) * 3 + 1)) return false;
+    if (kComponents == 3 && !allocate(s.row, std::size_t(width) * 3 + 1)) return false;
     if (!picture.create(width, height, true)) return false;
 
     std::uint8_t* buffer = picture.getBufPointer();
     while (s.codec.output_scanline < s.codec.output_height) {
         const int y = int(s.codec.output_scanline);
+        std::uint8_t* out = buffer + picture.pixelOffset(0, y);
+        if (kComponents == 4) {
+            // As many rows as libjpeg hands out at once; picture rows run downwards in memory.
+            JSAMPROW rows[16];
+            const int n = std::min(16, height - y);
+            for (int i = 0; i < n; ++i) rows[i] = buffer + picture.pixelOffset(0, y + i);
+            if (jpeg_read_scanlines(&s.codec, rows, JDIMENSION(n)) == 0) return false;
+            continue;
+        }
         JSAMPROW rows[1] = {s.row.data()};
         if (jpeg_read_scanlines(&s.codec, rows, 1) != 1) return false;
         const JSAMPLE* in = s.row.data();
-        std::uint8_t* out = buffer + picture.pixelOffset(0, y);
         // RGB to RGBA a word at a time: the bytes land in memory order whatever the word's
         // byte order, and the fourth byte is then forced to 255.
         for (int x = 0; x < width; ++x, in += 3, out += 4) {
@@ -126,15 +170,30 @@ bool encodeJPEG(JpegWriteState& s, const zj_Image& image, int quality, std::FILE
     jpeg_stdio_dest(&s.codec, file);
     s.codec.image_width = JDIMENSION(image.getWidth());
     s.codec.image_height = JDIMENSION(image.getHeight());
-    s.codec.input_components = 3;
-    s.codec.in_color_space = JCS_RGB;
+    if (kDirect) {
+        s.codec.input_components = 4;
+        s.codec.in_color_space = kDirectSpace;
+    } else {
+        s.codec.input_components = 3;
+        s.codec.in_color_space = JCS_RGB;
+    }
     jpeg_set_defaults(&s.codec);
     jpeg_set_quality(&s.codec, quality, TRUE);
     jpeg_start_compress(&s.codec, TRUE);
     const std::uint8_t* buffer = image.getBufPointer();
     const int width = image.getWidth();
+    const int height = image.getHeight();
     while (s.codec.next_scanline < s.codec.image_height) {
-        const std::uint8_t* in = buffer + image.pixelOffset(0, int(s.codec.next_scanline));
+        const int y = int(s.codec.next_scanline);
+        if (kDirect) {
+            JSAMPROW rows[16];
+            const int n = std::min(16, height - y);
+            // libjpeg only reads the rows it is given.
+            for (int i = 0; i < n; ++i) rows[i] = const_cast<JSAMPLE*>(buffer + image.pixelOffset(0, y + i));
+            jpeg_write_scanlines(&s.codec, rows, JDIMENSION(n));
+            continue;
+        }
+        const std::uint8_t* in = buffer + image.pixelOffset(0, y);
         JSAMPLE* out = s.row.data();
         for (int x = 0; x < width; ++x, in += 4, out += 3) {
             out[0] = in[0];
@@ -162,7 +221,7 @@ bool zj_Image::saveJPG(const std::string& fileName, int quality) const {
     if (quality < 0) quality = 0;
     if (quality > 100) quality = 100;
     JpegWriteState s;
-    if (!allocate(s.row, std::size_t(imageSize.width) * 3)) return false;
+    if (!kDirect && !allocate(s.row, std::size_t(imageSize.width) * 3)) return false;
     FilePtr out(std::fopen(fileName.c_str(), "wb"));
     if (!out) return false;
     if (!encodeJPEG(s, *this, quality, out.get())) return false;

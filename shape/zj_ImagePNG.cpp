@@ -5,6 +5,7 @@
 // the caller's destructors free rows and library structures on every path.
 #include "shape/zj_Image.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <memory>
@@ -45,7 +46,9 @@ struct PngReadState {
     png_infop info = nullptr;
     PngMemory memory{nullptr, 0, 0};
     std::vector<png_bytep> rowPointers;
-    std::vector<png_byte> rows;
+    // Picture rows (from the top) that hold decoded bytes, and how many of them are widened.
+    std::size_t pictureRows = 0;
+    std::size_t widenedRows = 0;
     ~PngReadState() {
         if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     }
@@ -95,38 +98,45 @@ PngKind kindOf(int colorType, int bitDepth) {
     return PngKind::Unhandled;
 }
 
-// One PNG row into RGBA. The palette has `entries` colours; an index beyond them gives opaque
-// black (transparency chunks are not applied).
-void convertRow(PngKind kind, const png_byte* in, int width, const png_color* palette, int entries,
-                std::uint8_t* out) {
+// One PNG row, decoded into the start of its picture row, widened in place to RGBA. Pixels
+// go from the right end leftwards, so no pixel is overwritten before it has been read. The
+// palette has `entries` colours; an index beyond them gives opaque black (transparency
+// chunks are not applied).
+void widenRow(PngKind kind, std::uint8_t* row, int width, const png_color* palette, int entries) {
     switch (kind) {
     case PngKind::Rgba:
-        if (in != out) std::memcpy(out, in, std::size_t(width) * 4);
         break;
     case PngKind::Rgb:
-        for (int x = 0; x < width; ++x, in += 3, out += 4) {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
+        for (int x = width - 1; x >= 0; --x) {
+            const std::uint8_t* in = row + std::size_t(x) * 3;
+            const std::uint8_t r = in[0], g = in[1], b = in[2];
+            std::uint8_t* out = row + std::size_t(x) * 4;
+            out[0] = r;
+            out[1] = g;
+            out[2] = b;
             out[3] = 255;
         }
         break;
     case PngKind::Grey8:
-        for (int x = 0; x < width; ++x, out += 4) {
-            out[0] = out[1] = out[2] = in[x];
+        for (int x = width - 1; x >= 0; --x) {
+            const std::uint8_t v = row[x];
+            std::uint8_t* out = row + std::size_t(x) * 4;
+            out[0] = out[1] = out[2] = v;
             out[3] = 255;
         }
         break;
     case PngKind::Grey1:
-        for (int x = 0; x < width; ++x, out += 4) {
-            const std::uint8_t v = ((in[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0;
+        for (int x = width - 1; x >= 0; --x) {
+            const std::uint8_t v = ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0;
+            std::uint8_t* out = row + std::size_t(x) * 4;
             out[0] = out[1] = out[2] = v;
             out[3] = 255;
         }
         break;
     case PngKind::Palette8:
-        for (int x = 0; x < width; ++x, out += 4) {
-            const int i = in[x];
+        for (int x = width - 1; x >= 0; --x) {
+            const int i = row[x];
+            std::uint8_t* out = row + std::size_t(x) * 4;
             if (i < entries) {
                 out[0] = palette[i].red;
                 out[1] = palette[i].green;
@@ -144,14 +154,31 @@ void convertRow(PngKind kind, const png_byte* in, int width, const png_color* pa
 
 // Reads the PNG whose reader is set up in s into image. Calls setjmp; see the file comment.
 int decodePNG(PngReadState& s, zj_Image& image) {
-    if (setjmp(png_jmpbuf(s.png))) return 2;
+    if (setjmp(png_jmpbuf(s.png))) {
+        // Rows that libpng has reached but that are not widened hold raw bytes: they become
+        // zero. Up to the failing row in the first pass; every row after it. Rows never
+        // reached are left alone, so a file that claims a large picture and fails early
+        // touches no more memory than it got to.
+        std::size_t touched = s.pictureRows;
+        if (png_get_current_pass_number(s.png) == 0)
+            touched = std::min<std::size_t>(touched, std::size_t(png_get_current_row_number(s.png)) + 1);
+        if (touched > s.widenedRows) {
+            const std::size_t stride = std::size_t(image.getBufferSize()->width) * 4;
+            // Picture rows run downwards from the buffer's top: [widened, touched) is one block.
+            std::memset(image.getBufPointer() + stride * (s.pictureRows - touched), 0,
+                        stride * (touched - s.widenedRows));
+        }
+        return 2;
+    }
     png_read_info(s.png, s.info);
     const int bitDepth = png_get_bit_depth(s.png, s.info);
     if (bitDepth == 16) return 2;
     const png_uint_32 width = png_get_image_width(s.png, s.info);
     const png_uint_32 height = png_get_image_height(s.png, s.info);
-    // libpng keeps both sides below 2^31; the buffer bound is ours.
+    // libpng keeps both sides below 2^31; the buffer and pixel bounds are ours, and both are
+    // checked before anything the size asks for is allocated.
     if (width == 0 || height == 0 || width > 0x7fffffffu || height > 0x7fffffffu) return 2;
+    if (!zj_Image::withinMaxPixels(width, height)) return 3;
     if (!zj_Image::fitsDataModel(int(width), int(height))) return 3;
     if (!image.create(int(width), int(height), true)) return 3;
 
@@ -164,30 +191,29 @@ int decodePNG(PngReadState& s, zj_Image& image) {
     const int passes = png_set_interlace_handling(s.png);
     png_read_update_info(s.png, s.info);
     const std::size_t rowBytes = png_get_rowbytes(s.png, s.info);
-    // The conversion reads this many bytes per row; libpng's own count must cover them.
+    // Rows are decoded straight into the picture and widened there, so libpng's row must be
+    // the one the widening reads and fit in a picture row.
     const std::size_t needed = kind == PngKind::Grey1 ? (std::size_t(width) + 7) / 8
                              : std::size_t(width) * (kind == PngKind::Rgba ? 4 : kind == PngKind::Rgb ? 3 : 1);
-    if (rowBytes < needed) return 2;
+    if (rowBytes != needed) return 2;
 
     std::uint8_t* buffer = image.getBufPointer();
+    s.pictureRows = height;
     if (passes == 1) {
-        // Row by row: RGBA rows go straight into the picture, the others through one scratch row.
-        if (kind != PngKind::Rgba && !allocate(s.rows, rowBytes)) return 3;
         for (png_uint_32 j = 0; j < height; ++j) {
-            std::uint8_t* out = buffer + image.pixelOffset(0, int(j));
-            png_bytep in = kind == PngKind::Rgba ? out : s.rows.data();
-            png_read_row(s.png, in, nullptr);
-            convertRow(kind, in, int(width), palette, entries, out);
+            std::uint8_t* row = buffer + image.pixelOffset(0, int(j));
+            png_read_row(s.png, row, nullptr);
+            widenRow(kind, row, int(width), palette, entries);
+            s.widenedRows = j + 1;
         }
     } else {
-        // Interlaced passes revisit every row, so the whole picture is decoded first.
-        if (std::uint64_t(rowBytes) * height > SIZE_MAX / 2) return 3;
-        if (!allocate(s.rows, rowBytes * height) || !allocatePointers(s.rowPointers, height)) return 3;
-        for (png_uint_32 j = 0; j < height; ++j) s.rowPointers[j] = s.rows.data() + rowBytes * j;
+        // Interlaced passes revisit every row: all passes are decoded into the picture rows
+        // first, and only then widened.
+        if (!allocatePointers(s.rowPointers, height)) return 3;
+        for (png_uint_32 j = 0; j < height; ++j) s.rowPointers[j] = buffer + image.pixelOffset(0, int(j));
         png_read_image(s.png, s.rowPointers.data());
-        for (png_uint_32 j = 0; j < height; ++j)
-            convertRow(kind, s.rowPointers[j], int(width), palette, entries,
-                       buffer + image.pixelOffset(0, int(j)));
+        for (png_uint_32 j = 0; j < height; ++j) widenRow(kind, s.rowPointers[j], int(width), palette, entries);
+        s.widenedRows = height;
     }
     png_read_end(s.png, nullptr);
     return 0;
@@ -255,6 +281,7 @@ int zj_Image::readPNG(const unsigned char* bytes, std::size_t size, std::FILE* f
     if (!s.png) return 2;
     s.info = png_create_info_struct(s.png);
     if (!s.info) return 2;
+    png_set_chunk_malloc_max(s.png, kMaxPngChunkBytes);
     if (file) {
         png_init_io(s.png, file);
         png_set_sig_bytes(s.png, 4);

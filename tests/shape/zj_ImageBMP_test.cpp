@@ -157,9 +157,11 @@ TEST_F(ZjImageBmp, TrueColourRowsStartAtTheDataOffset) {
     EXPECT_EQ(fromMemory.getRed(0, 1), 3);
 }
 
-TEST_F(ZjImageBmp, LongerInfoHeadersKeepThePaletteAfterThem) {
-    // V4 (108 bytes) and V5 (124 bytes) headers: the palette follows the whole info header.
-    for (std::uint32_t infoSize : {40u, 108u, 124u}) {
+TEST_F(ZjImageBmp, InfoHeadersOfEverySizeKeepThePaletteAfterThem) {
+    // OS/2 2.x (16 and 64 bytes), V4 (108) and V5 (124): the palette follows the whole info
+    // header. In the 16-byte header the palette's first entry sits where the 40-byte header
+    // keeps its compression field, so reading that field there would refuse the file.
+    for (std::uint32_t infoSize : {16u, 40u, 64u, 108u, 124u}) {
         SCOPED_TRACE(infoSize);
         BmpFile s;
         s.width = 2;
@@ -173,6 +175,26 @@ TEST_F(ZjImageBmp, LongerInfoHeadersKeepThePaletteAfterThem) {
         EXPECT_EQ(fromFile.getRed(0, 0), 10);
         EXPECT_EQ(fromFile.getBlue(0, 0), 30);
         EXPECT_EQ(fromMemory.getRed(1, 0), 7);
+    }
+}
+
+TEST_F(ZjImageBmp, ShortOs2HeaderFileSmallerThanTheLongHeaderReads) {
+    // A 1 x 1 true-colour file with the 16-byte header is 34 bytes: fewer than the 54 bytes
+    // of the 40-byte header's files.
+    BmpFile s;
+    s.infoSize = 16;
+    s.rows = {10, 20, 30, 0};
+    const Bytes bytes = s.build();
+    ASSERT_EQ(bytes.size(), 34u);
+    zj_Image fromFile, fromMemory;
+    ASSERT_EQ(readBoth(bytes, fromFile, fromMemory), 0);
+    EXPECT_EQ(fromFile.getRed(0, 0), 30);
+    EXPECT_EQ(fromMemory.getBlue(0, 0), 10);
+    EXPECT_EQ(fromMemory.getAlpha(0, 0), 255);
+    // Cut inside the header: refused, never read beyond the end.
+    for (std::size_t n : {std::size_t(26), std::size_t(29)}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(readBoth(Bytes(bytes.begin(), bytes.begin() + n), fromFile, fromMemory), 2);
     }
 }
 
@@ -231,6 +253,7 @@ TEST_F(ZjImageBmp, MalformedHeadersGiveTheFailureCode) {
     add("zero width", 2, [](BmpFile& s) { s.width = 0; });
     add("negative width", 2, [](BmpFile& s) { s.width = -3; });
     add("OS/2 core header", 2, [](BmpFile& s) { s.infoSize = 12; });
+    add("info header shorter than OS/2 2.x", 2, [](BmpFile& s) { s.infoSize = 15; });
     add("rows cut short", 2, [](BmpFile& s) { s.rows.resize(s.rows.size() - 1); });
     add("height larger than the rows", 2, [](BmpFile& s) { s.height = 3; });
     add("huge sides in a tiny file", 3, [](BmpFile& s) { s.width = 100000; s.height = 100000; });
@@ -305,7 +328,9 @@ TEST_F(ZjImageBmp, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
     palette.bitsPerPixel = 4;
     palette.palette = Bytes(16 * 4, 0x55);
     palette.rows = Bytes(12, 0x12);
-    for (const Bytes& whole : {make24BitFile().build(), palette.build()}) {
+    BmpFile os2 = palette;
+    os2.infoSize = 16;
+    for (const Bytes& whole : {make24BitFile().build(), palette.build(), os2.build()}) {
         zj_Image check;
         ASSERT_EQ(check.readBMPBuffer(whole.data(), whole.size()), 0);
         for (std::size_t length = 0; length < whole.size(); ++length) {

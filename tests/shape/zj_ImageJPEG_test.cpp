@@ -23,7 +23,7 @@ void testErrorExit(j_common_ptr c) { std::longjmp(reinterpret_cast<TestJpegError
 // Writes samples (components per pixel in the given colour space) with libjpeg directly,
 // using the settings the image writer promises: defaults, then quality with baseline tables.
 bool writeWithLibjpeg(const std::string& name, int width, int height, int components, J_COLOR_SPACE space,
-                      const Bytes& samples, int quality) {
+                      const Bytes& samples, int quality, bool progressive = false) {
     std::FILE* f = std::fopen(name.c_str(), "wb");
     if (!f) return false;
     jpeg_compress_struct c;
@@ -43,6 +43,7 @@ bool writeWithLibjpeg(const std::string& name, int width, int height, int compon
     c.in_color_space = space;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, quality, TRUE);
+    if (progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     while (c.next_scanline < c.image_height) {
         JSAMPROW row = const_cast<JSAMPLE*>(&samples[std::size_t(c.next_scanline) * width * components]);
@@ -68,6 +69,19 @@ Bytes rgbSamples(const zj_Image& image) {
             out.insert(out.end(), {std::uint8_t(image.getRed(x, y)), std::uint8_t(image.getGreen(x, y)),
                                    std::uint8_t(image.getBlue(x, y))});
     return out;
+}
+
+// Sets the sides in a baseline frame header (FFC0: length, precision, height, width).
+bool patchSides(Bytes& bytes, std::uint16_t width, std::uint16_t height) {
+    for (std::size_t i = 2; i + 8 < bytes.size(); ++i)
+        if (bytes[i] == 0xff && bytes[i + 1] == 0xc0) {
+            bytes[i + 5] = std::uint8_t(height >> 8);
+            bytes[i + 6] = std::uint8_t(height);
+            bytes[i + 7] = std::uint8_t(width >> 8);
+            bytes[i + 8] = std::uint8_t(width);
+            return true;
+        }
+    return false;
 }
 
 class ZjImageJpeg : public zjtest::TempDirTest {};
@@ -182,6 +196,62 @@ TEST_F(ZjImageJpeg, HugeSidesAreRefusedBeforeAllocating) {
     zj_Image target(3, 3);
     EXPECT_FALSE(target.loadJPG(path("huge.jpg")));
     EXPECT_EQ(target.getWidth(), 3);
+}
+
+TEST_F(ZjImageJpeg, DecompressionBombIsRefusedBeforeAllocating) {
+    // A small greyscale file whose frame header claims 16384 x 16384: within the buffer
+    // bound (1 GiB), beyond the pixel bound. libjpeg would happily invent the missing rows.
+    Bytes grey;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 40; ++x) grey.push_back(std::uint8_t((x * 7 + y * 3) & 255));
+    ASSERT_TRUE(writeWithLibjpeg(path("grey.jpg"), 40, 24, 1, JCS_GRAYSCALE, grey, 90));
+    Bytes bytes = zjtest::readBytes(path("grey.jpg"));
+    ASSERT_LT(bytes.size(), 2000u);
+    ASSERT_TRUE(patchSides(bytes, 16384, 16384));
+    ASSERT_TRUE(zjtest::writeBytes(path("bomb.jpg"), bytes));
+    ASSERT_TRUE(zj_Image::fitsDataModel(16384, 16384));
+    zj_Image target(3, 3);
+    target.setPixel(2, 2, 4, 5, 6);
+    EXPECT_FALSE(target.loadJPG(path("bomb.jpg")));
+    EXPECT_EQ(target.getWidth(), 3);
+    EXPECT_EQ(target.getGreen(2, 2), 5);
+}
+
+TEST_F(ZjImageJpeg, PixelBoundCanBeLoweredAndRaised) {
+    ASSERT_TRUE(makeGradient().saveJPG(path("gradient.jpg"), 90)); // 40 x 24 = 960 pixels
+    struct Case { std::uint64_t bound; bool ok; };
+    const Case kCases[] = {{959, false}, {960, true}, {0, true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.bound);
+        zj_Image::setMaxPixels(c.bound);
+        zj_Image image;
+        EXPECT_EQ(image.loadJPG(path("gradient.jpg")), c.ok);
+        EXPECT_EQ(image.getWidth(), c.ok ? 40 : 0);
+    }
+    EXPECT_EQ(zj_Image::getMaxPixels(), zj_Image::kDefaultMaxPixels);
+}
+
+TEST_F(ZjImageJpeg, ProgressiveFilesReadWithinTheWorkingMemoryBound) {
+    // Progressive files keep every coefficient of the picture in libjpeg's whole-image
+    // buffers; the bound on libjpeg's memory must leave room for them.
+    const int width = 600, height = 400;
+    Bytes colour, grey;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            colour.insert(colour.end(), {std::uint8_t(x * 255 / width), std::uint8_t(y * 255 / height), 90});
+            grey.push_back(std::uint8_t((x + y) * 255 / (width + height)));
+        }
+    ASSERT_TRUE(writeWithLibjpeg(path("colour.jpg"), width, height, 3, JCS_RGB, colour, 90, true));
+    ASSERT_TRUE(writeWithLibjpeg(path("grey.jpg"), width, height, 1, JCS_GRAYSCALE, grey, 90, true));
+    zj_Image image;
+    ASSERT_TRUE(image.loadJPG(path("colour.jpg")));
+    ASSERT_EQ(image.getWidth(), width);
+    EXPECT_NEAR(image.getRed(width - 1, 0), 254, 6);
+    EXPECT_NEAR(image.getGreen(0, height - 1), 254, 6);
+    EXPECT_NEAR(image.getBlue(300, 200), 90, 6);
+    ASSERT_TRUE(image.loadJPG(path("grey.jpg")));
+    EXPECT_NEAR(image.getRed(width - 1, height - 1), 254, 6);
+    EXPECT_EQ(image.getGreen(width - 1, height - 1), image.getBlue(width - 1, height - 1));
 }
 
 TEST_F(ZjImageJpeg, EveryTruncationFailsOrGivesThePictureSize) {

@@ -82,6 +82,33 @@ Bytes withSides(Bytes png, std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
+// A PNG made chunk by chunk: the signature, then each (type, data) with its length and CRC.
+Bytes pngFromChunks(const std::vector<std::pair<std::string, Bytes>>& chunks) {
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (24 - 8 * i)));
+    };
+    for (const auto& [type, data] : chunks) {
+        put32(std::uint32_t(data.size()));
+        const std::size_t start = out.size();
+        out.insert(out.end(), type.begin(), type.end());
+        out.insert(out.end(), data.begin(), data.end());
+        put32(std::uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+    }
+    return out;
+}
+
+// 65 bytes that claim an interlaced 16384 x 16384 RGBA picture (a 1 GiB buffer) and carry
+// no image data: the IDAT chunk holds an empty zlib stream.
+Bytes pngBomb() {
+    Bytes ihdr = {0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x40, 0x00, 8, PNG_COLOR_TYPE_RGB_ALPHA, 0, 0, 1};
+    Bytes idat(16);
+    uLongf n = uLongf(idat.size());
+    if (compress(idat.data(), &n, nullptr, 0) != Z_OK) ADD_FAILURE() << "zlib could not make the empty stream";
+    idat.resize(n);
+    return pngFromChunks({{"IHDR", ihdr}, {"IDAT", idat}, {"IEND", {}}});
+}
+
 class ZjImagePng : public zjtest::TempDirTest {
 protected:
     int readBoth(const Bytes& bytes, zj_Image& fromFile, zj_Image& fromMemory) {
@@ -231,6 +258,35 @@ TEST_F(ZjImagePng, LyingSidesAreRefusedBeforeAllocating) {
         zj_Image fromFile, fromMemory;
         EXPECT_EQ(readBoth(withSides(good, c.w, c.h), fromFile, fromMemory), c.code);
     }
+}
+
+TEST_F(ZjImagePng, DecompressionBombIsRefusedBeforeAllocating) {
+    const Bytes bomb = pngBomb();
+    ASSERT_EQ(bomb.size(), 65u);
+    ASSERT_GT(std::uint64_t(16384) * 16384, zj_Image::getMaxPixels());
+    // Refused before the picture is rebuilt: the image still holds what it held.
+    zj_Image fromFile(3, 3), fromMemory(3, 3);
+    fromFile.setPixel(0, 0, 9, 9, 9);
+    fromMemory.setPixel(0, 0, 9, 9, 9);
+    EXPECT_EQ(readBoth(bomb, fromFile, fromMemory), 3);
+    for (const zj_Image* image : {&fromFile, &fromMemory}) {
+        EXPECT_EQ(image->getWidth(), 3);
+        EXPECT_EQ(image->getRed(0, 0), 9);
+    }
+}
+
+TEST_F(ZjImagePng, PixelBoundCanBeLoweredAndRaised) {
+    const Bytes bytes = writeWithLibpng(rgbPicture()); // 5 x 4 = 20 pixels
+    struct Case { std::uint64_t bound; int code; };
+    const Case kCases[] = {{19, 3}, {20, 0}, {0, 0}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.bound);
+        zj_Image::setMaxPixels(c.bound);
+        zj_Image fromFile, fromMemory;
+        EXPECT_EQ(readBoth(bytes, fromFile, fromMemory), c.code);
+        EXPECT_EQ(fromFile.getWidth(), c.code == 0 ? 5 : 0);
+    }
+    EXPECT_EQ(zj_Image::getMaxPixels(), zj_Image::kDefaultMaxPixels); // 0 restored it
 }
 
 TEST_F(ZjImagePng, MissingFileAndOtherKinds) {

@@ -69,7 +69,9 @@ struct BmpFile {
     Bytes rows;                   // raw pixel rows, bottom row first, already padded
 
     Bytes build() const {
-        const std::size_t headerEnd = 14 + (infoSize < 40 ? 40 : infoSize);
+        // Fields up to the depth are always written (a lying 12-byte header included); the
+        // compression field only where the header has one.
+        const std::size_t headerEnd = 14 + (infoSize < 16 ? 16 : infoSize);
         const std::size_t offset = dataOffset < 0 ? headerEnd + palette.size() : std::size_t(dataOffset);
         const std::size_t rowsAt = offset > headerEnd + palette.size() ? offset : headerEnd + palette.size();
         Bytes b(rowsAt + rows.size(), 0);
@@ -82,7 +84,7 @@ struct BmpFile {
         putLE(b, 22, std::uint32_t(height), 4);
         putLE(b, 26, 1, 2);
         putLE(b, 28, bitsPerPixel, 2);
-        putLE(b, 30, compression, 4);
+        if (infoSize >= 20) putLE(b, 30, compression, 4);
         std::copy(palette.begin(), palette.end(), b.begin() + headerEnd);
         std::copy(rows.begin(), rows.end(), b.begin() + rowsAt);
         return b;
