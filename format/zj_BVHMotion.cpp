@@ -157,7 +157,10 @@ int zj_BVHMotion::readHierarchy(const std::vector<std::string>& lines, int start
             continue;
         }
 
-        zj_Model* parent = kind == Root || stack.empty() ? nullptr : joints[size_t(stack.back())].get();
+        // A JOINT or End Site outside every open block (after the braces closed the root, or
+        // before any ROOT) has no parent to hang from: the hierarchy is broken.
+        if (kind != Root && stack.empty()) return 0;
+        zj_Model* parent = kind == Root ? nullptr : joints[size_t(stack.back())].get();
         int joint = addJoint(name, kind, parent);
         stack.push_back(joint);
 

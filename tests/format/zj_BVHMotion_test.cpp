@@ -217,6 +217,14 @@ TEST(ZjBVHMotion, MalformedFilesFailAndLeaveTheMotionEmpty)
         {"frame line short of values", root + "MOTION\nFrames: 1\nFrame Time: 0.1\n1\n"},
         {"value not finite", root + "MOTION\nFrames: 1\nFrame Time: 0.1\n1 nan\n"},
         {"frame time not finite", root + "MOTION\nFrames: 1\nFrame Time: 1e999\n1 2\n"},
+        {"JOINT before any ROOT", "HIERARCHY\nJOINT B\n{\nOFFSET 0 0 0\nCHANNELS 0\n}\n"},
+        {"End Site before any ROOT", "HIERARCHY\nEnd Site\n{\nOFFSET 0 0 0\n}\n"},
+        {"JOINT after the root's branch closed",
+         "HIERARCHY\nROOT A\n{\nOFFSET 0 0 0\nCHANNELS 0\nEnd Site\n{\nOFFSET 0 1 0\n}\n}\n"
+         "JOINT B\n{\nOFFSET 0 0 0\nCHANNELS 0\n}\n"},
+        {"End Site after the root's branch closed",
+         "HIERARCHY\nROOT A\n{\nOFFSET 0 0 0\nCHANNELS 0\nEnd Site\n{\nOFFSET 0 1 0\n}\n}\n"
+         "End Site\n{\nOFFSET 0 2 0\n}\n"},
     };
     zj_TestFolder dir;
     for (const Case& c : kCases) {
