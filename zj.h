@@ -56,6 +56,7 @@
 #include "format/zj_D3DXBlock.h"
 #include "format/zj_D3DXFrame.h"
 #include "format/zj_D3DXMesh.h"
+#include "format/zj_D3DXParser.h"
 #include "format/zj_D3DXSkinWeight.h"
 #include "format/zj_DXFParser.h"
 #include "format/zj_DXFWriter.h"

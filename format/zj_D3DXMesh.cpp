@@ -1,6 +1,11 @@
 #include "format/zj_D3DXMesh.h"
 
+#include <climits>
+#include <cmath>
+
 #include "core/zj_ErrorLog.h"
+#include "core/zj_Tree.h"
+#include "format/zj_D3DXBlock.h"
 #include "shape/zj_IFSTexture.h"
 #include "shape/zj_ParserData.h"
 
@@ -14,6 +19,138 @@ void zj_D3DXMesh::clear()
     outTexCoords.clear();
     materialIDs.clear();
     indexMap.clear();
+}
+
+namespace {
+
+const zj_D3DXBlock* blockOf(const zj_TreeNode* node)
+{
+    return node ? static_cast<const zj_D3DXBlock*>(node->getData()) : nullptr;
+}
+
+}  // namespace
+
+bool zj_D3DXMesh::readCount(std::FILE* in, int& count, std::string& rest)
+{
+    std::string token;
+    while (token.empty()) {
+        if (!readLine(in, rest)) return false;
+        token = popToken(rest, "");
+    }
+    token.pop_back();
+    if (!isInteger(token)) return false;
+    count = parseInt(token);
+    return count >= 0;
+}
+
+bool zj_D3DXMesh::readReal(std::FILE* in, std::string& pending, double& value)
+{
+    std::string token;
+    if (!getToken(in, ";,", pending, token) || !isReal(token)) return false;
+    value = parseDouble(token);
+    return std::isfinite(value);
+}
+
+bool zj_D3DXMesh::readVector(std::FILE* in, std::string& pending, zj_Vector& out)
+{
+    double v[3];
+    for (double& x : v)
+        if (!readReal(in, pending, x)) return false;
+    out.set(v[0], v[1], v[2]);
+    return true;
+}
+
+bool zj_D3DXMesh::readTexCoord(std::FILE* in, std::string& pending, zj_TextureCoord& out)
+{
+    double u = 0, v = 0;
+    if (!readReal(in, pending, u) || !readReal(in, pending, v)) return false;
+    out = zj_TextureCoord(float(u), float(1.0 - v));
+    return true;
+}
+
+bool zj_D3DXMesh::readList(std::FILE* in, bool textureCoords)
+{
+    int count = 0;
+    std::string pending;
+    if (!readCount(in, count, pending)) return false;
+    for (int i = 0; i < count; ++i) {
+        if (textureCoords) {
+            zj_TextureCoord t;
+            if (!readTexCoord(in, pending, t)) return false;
+            texCoords.push_back(t);
+        } else {
+            zj_Vector v;
+            if (!readVector(in, pending, v)) return false;
+            positions.push_back(v);
+        }
+    }
+    return true;
+}
+
+bool zj_D3DXMesh::faceToken(std::FILE* in, std::string& pending, std::string& token)
+{
+    token = popToken(pending, ";,");
+    while (token.empty()) {
+        if (!readCutLine(in, pending)) return false;
+        token = popToken(pending, ";,");
+    }
+    return true;
+}
+
+bool zj_D3DXMesh::readFaces(std::FILE* in)
+{
+    int count = 0;
+    std::string pending;
+    if (!readCount(in, count, pending)) return false;
+    pending.clear();
+    std::string token;
+    for (int i = 0; i < count; ++i) {
+        if (!readCutLine(in, pending)) return false;
+        if (!faceToken(in, pending, token) || !isInteger(token)) return false;
+        const int n = parseInt(token);
+        if (n != 3 && n != 4) return false;
+        if (!pending.empty()) pending.erase(0, 1);
+        std::vector<int> face;
+        for (int k = 0; k < n; ++k) {
+            if (!faceToken(in, pending, token) || !isInteger(token)) return false;
+            const int index = parseInt(token);
+            // parseInt clamps at INT_MAX, which names no vertex either way.
+            face.push_back(index < INT_MAX ? index + 1 : INT_MAX);
+        }
+        if (!pending.empty()) pending.erase(0, 1);
+        faces.push_back(std::move(face));
+    }
+    return true;
+}
+
+bool zj_D3DXMesh::readMaterialList(std::FILE* in)
+{
+    materialIDs.clear();
+    std::string pending, token;
+    if (!getToken(in, ";,", pending, token) || !isReal(token)) return false;
+    const int materialCount = parseInt(token);
+    if (!getToken(in, ";,", pending, token) || !isReal(token)) return false;
+    const int faceCount = parseInt(token);
+    if (faceCount < 0) return false;
+    for (int i = 0; i < faceCount; ++i) {
+        if (!getToken(in, ";,", pending, token) || !isReal(token)) return false;
+        const int id = parseInt(token);
+        if (id < 0 || id >= materialCount) return false;
+        materialIDs.push_back(id);
+    }
+    return true;
+}
+
+bool zj_D3DXMesh::readMeshBody(const zj_TreeNode* meshNode, std::FILE* in)
+{
+    if (!meshNode || !blockOf(meshNode->getParent())) return false;
+    return readList(in, false) && readFaces(in);
+}
+
+void zj_D3DXMesh::setMatrixFromParent(const zj_TreeNode* meshNode)
+{
+    const zj_D3DXBlock* parent = meshNode ? blockOf(meshNode->getParent()) : nullptr;
+    if (parent) parentMatrix = parent->getMatrix();
 }
 
 void zj_D3DXMesh::splitQuad(int face)

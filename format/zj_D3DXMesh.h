@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/zj_Matrix.h"
 #include "core/zj_Vector.h"
 #include "format/zj_ParserBase.h"
 #include "shape/zj_TextureCoord.h"
@@ -23,6 +24,28 @@ public:
 
     // Empties all eight lists.
     void clear();
+
+    // Block bodies, read from the line after the block's header; text left on the last line
+    // read is dropped. Counts never size a list: the lists grow with the values read, so a
+    // count larger than the file runs into its end and fails. A negative count, a value
+    // that is missing, fails its character test or is not finite, fails the body.
+
+    // The chosen Mesh block: vertices, then faces. False for a Mesh block at the top level
+    // of the file (its enclosing node has no block record).
+    bool readMeshBody(const zj_TreeNode* meshNode, std::FILE* in);
+    // A count, then that many vertices (appended to the input positions) or, with
+    // `textureCoords`, that many (u, v) pairs stored as (u, 1 - v).
+    bool readList(std::FILE* in, bool textureCoords);
+    bool readVector(std::FILE* in, std::string& pending, zj_Vector& out);
+    bool readTexCoord(std::FILE* in, std::string& pending, zj_TextureCoord& out);
+    // A count, then faces of 3 or 4 indices, each face starting on a line of its own
+    // ("3;0,1,2;," is the face (1, 2, 3): indices are stored 1-based).
+    bool readFaces(std::FILE* in);
+    // The material count m, a face count, then one material index per face, each within
+    // 0 ... m - 1. The list is emptied first.
+    bool readMaterialList(std::FILE* in);
+    // Keeps a copy of the enclosing block's matrix; nothing reads it.
+    void setMatrixFromParent(const zj_TreeNode* meshNode);
 
     // Triangles for material m (every face when m < 0 or when the material list does not
     // hold one entry per face): triangles pass unchanged, quads split into (a, b, c) and
@@ -66,4 +89,13 @@ private:
     std::vector<zj_TextureCoord> outTexCoords;
     std::vector<int> materialIDs;
     std::vector<int> indexMap;
+    zj_Matrix parentMatrix;
+
+    // A count token: the first token of the next line that has one, without its last
+    // character (the ";" of "8;"). The rest of that line is left in `rest`.
+    bool readCount(std::FILE* in, int& count, std::string& rest);
+    // A token for a face line: popToken with ";," as extra separators, appending lines while
+    // the pending text holds none.
+    bool faceToken(std::FILE* in, std::string& pending, std::string& token);
+    bool readReal(std::FILE* in, std::string& pending, double& value);
 };

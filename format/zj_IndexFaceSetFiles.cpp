@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "format/zj_3DCParser.h"
+#include "format/zj_D3DXAnimation.h"
+#include "format/zj_D3DXParser.h"
 #include "format/zj_DXFParser.h"
 #include "format/zj_DXFWriter.h"
 #include "format/zj_HRCHParser.h"
@@ -73,6 +75,18 @@ bool zj_IndexFaceSet::loadMQOData(const char* text, const std::string& objectNam
     reader->setSeparateMode(separateMode);
     reader->setMaterialMode(materialMode);
     return reader->readMQOData(text, objectName, -1, buildFlag);
+}
+
+bool zj_IndexFaceSet::loadD3DX(const std::string& fileName, const std::string& meshName,
+                               int buildFlag)
+{
+    auto reader = readerFor<zj_D3DXParser>(this);
+    reader->setAnimation(animation.get());
+    const bool ok = reader->readD3DXFile(fileName, meshName, -1, buildFlag);
+    // The controller may look at the reader's block tree only during the read.
+    animation->setTree(nullptr);
+    setAnimationTime(-1.0);
+    return ok;
 }
 
 bool zj_IndexFaceSet::saveVRML(const std::string& fileName, const std::vector<double>* keyTimes,

@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "core/zj_ErrorLog.h"
+#include "format/zj_D3DXAnimation.h"
+#include "format/zj_D3DXParser.h"
+#include "format/zj_MQOParser.h"
 #include "shape/zj_IndexFaceSet.h"
 
 zj_IFSTexture::zj_IFSTexture(zj_Image* image) : zj_Texture(nullptr), faceSet(new zj_IndexFaceSet) {
@@ -78,4 +81,43 @@ void zj_IFSTexture::smoothSeamNormals() {
         faceSet->setVertexNormal(int(i), sum, 0);
         for (int copy : copies) faceSet->setVertexNormal(copy, sum, 0);
     }
+}
+
+void zj_IFSTexture::setAnimationTime(double t) {
+    faceSet->setAnimationTime(t);
+}
+
+void zj_IFSTexture::attachMotion(const zj_BVHMotion* motion) {
+    faceSet->attachMotion(motion);
+}
+
+bool zj_IFSTexture::loadMQO(const std::string& fileName, const std::string& objectName,
+                            int materialFilter, bool separateMode) {
+    auto reader = std::make_unique<zj_MQOParser>();
+    reader->setIFSTexture(this);
+    reader->setSeparateMode(separateMode);
+    const bool ok = reader->readMQOFile(fileName, objectName, materialFilter, 1);
+    if (ok && smoothSeams) smoothSeamNormals();
+    return ok;
+}
+
+bool zj_IFSTexture::loadMQOData(const char* text, const std::string& objectName,
+                                int materialFilter, bool separateMode) {
+    auto reader = std::make_unique<zj_MQOParser>();
+    reader->setIFSTexture(this);
+    reader->setSeparateMode(separateMode);
+    const bool ok = reader->readMQOData(text, objectName, materialFilter, 1);
+    if (ok && smoothSeams) smoothSeamNormals();
+    return ok;
+}
+
+bool zj_IFSTexture::loadD3DX(const std::string& fileName, const std::string& meshName,
+                             int materialIndex) {
+    auto reader = std::make_unique<zj_D3DXParser>();
+    reader->setIFSTexture(this);
+    const bool ok = reader->readD3DXFile(fileName, meshName, materialIndex, 1);
+    // The controller may look at the reader's block tree only during the read.
+    faceSet->getAnimation()->setTree(nullptr);
+    faceSet->setAnimationTime(-1.0);
+    return ok;
 }

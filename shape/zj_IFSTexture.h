@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/zj_Vector.h"
 #include "shape/zj_Texture.h"
 
+class zj_BVHMotion;
 class zj_IndexFaceSet;
 
 // A textured face set: an owned zj_IndexFaceSet with one texture coordinate per vertex, so a
@@ -59,6 +61,24 @@ public:
     // normals, so the split does not show as a crease. The normals are brought up to date
     // first.
     void smoothSeamNormals();
+
+    // Skinning, forwarded to the face set: poses it at time t / hands it a motion's tracks.
+    void setAnimationTime(double t);
+    void attachMotion(const zj_BVHMotion* motion);
+
+    // Metasequoia: the object's faces (only those of material `materialFilter` when it is 0
+    // or more) go to the face set, the corners' coordinates to this texture (only with an
+    // image whose buffer sides are 64 or more), and in separate mode a vertex used with
+    // several coordinates is split and its copies listed. After a successful read the seams
+    // are smoothed when smoothSeams is on. The in-memory form needs no header lines.
+    bool loadMQO(const std::string& fileName, const std::string& objectName, int materialFilter,
+                 bool separateMode);
+    bool loadMQOData(const char* text, const std::string& objectName, int materialFilter,
+                     bool separateMode);
+    // DirectX .x text: the mesh's faces of material `materialIndex` (every face when it is
+    // negative) with a coordinate per corner; skin data to the face set's controller. The
+    // face set is posed once at time -1 whatever the result.
+    bool loadD3DX(const std::string& fileName, const std::string& meshName, int materialIndex);
 
 private:
     std::unique_ptr<zj_IndexFaceSet> faceSet;

@@ -4,14 +4,34 @@
 #include <cstdint>
 
 #include "core/zj_BaseObject.h"
+#include "format/zj_D3DXAnimation.h"
 
 zj_IndexFaceSet::zj_IndexFaceSet() : zj_ParserData(ZJ_SHAPE)
 {
     setObjectType(ZJ_INDEX_FACE_SET);
     setMatAdmin(&palette);
+    animation = std::make_unique<zj_D3DXAnimation>();
 }
 
-zj_IndexFaceSet::~zj_IndexFaceSet() = default;
+zj_IndexFaceSet::~zj_IndexFaceSet()
+{
+    animation.reset();
+}
+
+void zj_IndexFaceSet::setAnimationTime(double t)
+{
+    // The rest pose is taken again only when the vertex count changed (a new mesh was
+    // built), so hand edits between two poses do not become the new rest pose.
+    if (restPositions.size() != positions.size()) restPositions = positions;
+    animation->setAnimationTime(t);
+    for (int i = 0; i < int(restPositions.size()); ++i)
+        moveVertex(i, zj_Vector(animation->getSkinnedPosition(i, restPositions[size_t(i)])), 0);
+}
+
+void zj_IndexFaceSet::attachMotion(const zj_BVHMotion* motion)
+{
+    animation->attachMotion(motion);
+}
 
 zj_Vector zj_IndexFaceSet::getVertex(int index) const
 {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/zj_MatAdmin.h"
 #include "core/zj_Vector.h"
 #include "shape/zj_ParserData.h"
+
+class zj_BVHMotion;
+class zj_D3DXAnimation;
 
 // The toolkit's polygon mesh: float vertex positions and a flat table of 0-based corner
 // indices in which every face has the same number of corners, three (faceType 1) or four
@@ -94,6 +98,11 @@ public:
                  bool separateMode, bool materialMode) override;
     bool loadMQOData(const char* text, const std::string& objectName, int buildFlag,
                      bool separateMode, bool materialMode);
+    // DirectX .x text: the first Mesh block (or the first inside a block named `meshName`)
+    // with every material; its frames, skin weights and tracks go to this face set's skin
+    // controller. The mesh is then posed once at time -1 (the frames' static pose), whatever
+    // the result.
+    bool loadD3DX(const std::string& fileName, const std::string& meshName, int buildFlag);
     bool saveVRML(const std::string& fileName, const std::vector<double>* keyTimes,
                   const std::vector<zj_Vector>* keyPositions, const zj_Material* material,
                   bool quadSplit) override;
@@ -153,6 +162,18 @@ public:
     bool moveVertex(int id, double x, double y, double z, int base);
     bool moveVertex(int id, const double position[3], int base);
 
+    // --- Skinning ----------------------------------------------------------------------
+
+    // The owned skin controller, filled by the .x reader.
+    zj_D3DXAnimation* getAnimation() const { return animation.get(); }
+    // Poses the mesh at time t from the rest pose: the positions as they stand at the first
+    // call, taken again only when the vertex count has changed since. Every vertex is moved
+    // (so the normals follow on the next update); a vertex without weights keeps its rest
+    // position.
+    void setAnimationTime(double t);
+    // Replaces the controller's tracks by the motion's joints (null changes nothing).
+    void attachMotion(const zj_BVHMotion* motion);
+
     // --- Box and sphere ----------------------------------------------------------------
 
     // A box of size x * y * z centred on the origin: 8 corners, 6 quads (+z, -z, +x, -x,
@@ -206,6 +227,8 @@ protected:
     zj_MatAdmin palette;
 
     std::vector<zj_FloatVector> positions;
+    // The pose skinning starts from; empty until the first setAnimationTime.
+    std::vector<zj_FloatVector> restPositions;
     std::vector<zj_FloatVector> vertexNormals;
     std::vector<zj_FloatVector> faceNormals;
     std::vector<int> faceIndices;
@@ -225,6 +248,8 @@ protected:
     std::vector<int> movedVertices;
     std::vector<int> faceMaterialIDs;
     bool materialIDsSet = false;
+    // Made by the constructor once the rest is set up; the destructor deletes it first.
+    std::unique_ptr<zj_D3DXAnimation> animation;
     int vertexCount = -1;
     int faceCount = -1;
     int faceType = 0;

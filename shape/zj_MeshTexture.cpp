@@ -1,9 +1,11 @@
 #include "shape/zj_MeshTexture.h"
 
 #include <climits>
+#include <memory>
 #include <new>
 
 #include "core/zj_ErrorLog.h"
+#include "format/zj_MQOParser.h"
 #include "shape/zj_IndexFaceSet.h"
 
 namespace {
@@ -168,4 +170,13 @@ void zj_MeshTexture::copyToIndexFaceSet(zj_IndexFaceSet* faceSet) const {
     std::vector<int> table(std::size_t(corners), 0);
     for (int i = 0; i < corners; ++i) table[std::size_t(i)] = i;
     faceSet->makeFromIndexTable(triangleCount, 3, table.data(), corners, cornerPositions.data(), 0);
+}
+
+bool zj_MeshTexture::loadMQO(const std::string& fileName, const std::string& objectName,
+                             bool separateMode)
+{
+    auto reader = std::make_unique<zj_MQOParser>();
+    reader->setMeshTexture(this);
+    reader->setSeparateMode(separateMode);
+    return reader->readMQOFile(fileName, objectName, -1, 1);
 }

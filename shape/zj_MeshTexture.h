@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/zj_Vector.h"
@@ -46,6 +47,11 @@ public:
     // Builds the face set from the triangles, each with three vertices of its own (indices
     // 0 ... 3n - 1). Nothing for a null face set or an empty mesh.
     void copyToIndexFaceSet(zj_IndexFaceSet* faceSet) const;
+
+    // Metasequoia: one triangle per face of the object (quads split), every material, with
+    // its corners' positions and texture coordinates; a face without coordinates gets (0, 0)
+    // at its corners. A failed read leaves the mesh as it was.
+    bool loadMQO(const std::string& fileName, const std::string& objectName, bool separateMode);
 
 private:
     static bool isCorner(int k) { return k >= 0 && k <= 2; }

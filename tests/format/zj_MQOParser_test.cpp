@@ -6,6 +6,7 @@
 
 #include "format/zj_MQOWriter.h"
 #include "shape/zj_IFSTexture.h"
+#include "shape/zj_Image.h"
 #include "shape/zj_IndexFaceSet.h"
 #include "shape/zj_MeshTexture.h"
 #include "tests/format/zj_FormatTestFiles.h"
@@ -81,7 +82,9 @@ TEST(ZjMQOParser, TextureCoordinatesAndSeparation)
     const std::string faces =
         "\t\t3 V(0 1 2) UV(0 0 1 0 1 1)\n"
         "\t\t3 V(0 2 3) UV(0.5 0.5 1 1 0 1)\n";
-    zj_IFSTexture texture;
+    // A 64 x 64 image fills its buffer exactly, so the stored coordinates are the file's.
+    zj_Image image(64, 64);
+    zj_IFSTexture texture(&image);
     zj_MQOParser r;
     r.setIFSTexture(&texture);
     ASSERT_TRUE(r.readMQOData(object(faces).c_str(), "obj1", -1, 1));
@@ -91,13 +94,125 @@ TEST(ZjMQOParser, TextureCoordinatesAndSeparation)
     ASSERT_EQ(texture.getDuplicateLists().size(), 4u);
     EXPECT_EQ(texture.getDuplicateLists()[0], (std::vector<int>{4}));
     EXPECT_TRUE(texture.getDuplicateLists()[1].empty());
+    // Corners in their stored (reversed) order, v read as 1 - v: face 0 is vertices
+    // (2, 1, 0), face 1 is (3, 2, 4) with 4 the copy of vertex 0.
+    EXPECT_EQ(fs->getFaceIndices(1), (std::vector<int>{3, 2, 4}));
+    struct Corner { int face, corner; zj_TextureCoord uv; };
+    const Corner kCorners[] = {
+        {0, 0, {1, 0}}, {0, 1, {1, 1}}, {0, 2, {0, 1}},
+        {1, 0, {0, 0}}, {1, 1, {1, 0}}, {1, 2, {0.5, 0.5}},
+    };
+    for (const Corner& c : kCorners) {
+        SCOPED_TRACE(testing::Message() << c.face << "/" << c.corner);
+        EXPECT_EQ(texture.getTextureCoord(c.face, c.corner), c.uv);
+    }
 
-    zj_IFSTexture joined;
+    zj_IFSTexture joined(&image);
     zj_MQOParser keep;
     keep.setIFSTexture(&joined);
     keep.setSeparateMode(false);
     ASSERT_TRUE(keep.readMQOData(object(faces).c_str(), "obj1", -1, 1));
     EXPECT_EQ(joined.getIndexFaceSet()->getVertexCount(), 4);
+    // Unsplit, vertex 0 keeps the coordinate its last corner gave it.
+    EXPECT_EQ(joined.getTextureCoord(0, 2), zj_TextureCoord(0.5, 0.5));
+    EXPECT_EQ(joined.getTextureCoord(1, 2), zj_TextureCoord(0.5, 0.5));
+
+    // Coordinates are scaled to the buffer: 100 x 50 pixels sit in 128 x 64.
+    zj_Image wide(100, 50);
+    zj_IFSTexture scaled(&wide);
+    zj_MQOParser toScaled;
+    toScaled.setIFSTexture(&scaled);
+    ASSERT_TRUE(toScaled.readMQOData(object(faces).c_str(), "obj1", -1, 1));
+    EXPECT_EQ(scaled.getTextureCoord(0, 1).u, 1.0f * float(100.0 / 128.0));
+    EXPECT_EQ(scaled.getTextureCoord(0, 1).v, 1.0f * float(50.0 / 64.0));
+
+    // An image-less textured face set gets the mesh and stores no coordinates.
+    zj_IFSTexture bare(nullptr);
+    zj_MQOParser toBare;
+    toBare.setIFSTexture(&bare);
+    ASSERT_TRUE(toBare.readMQOData(object(faces).c_str(), "obj1", -1, 1));
+    EXPECT_EQ(bare.getIndexFaceSet()->getFaceCount(), 2);
+    EXPECT_TRUE(bare.getTextureCoordArray().empty());
+}
+
+namespace {
+
+// Vertex 0 split across a bend: face 0 lies in z = 0, face 1 rises to (9, 9, 9), and vertex
+// 0 is used with two coordinates, so its copy has another normal before smoothing.
+const std::string kBentFaces =
+    "\t\t3 V(0 1 2) UV(0 0 1 0 1 1) M(0)\n"
+    "\t\t3 V(0 2 4) UV(0.5 0.5 1 1 0 1) M(1)\n";
+
+}  // namespace
+
+TEST(ZjMQOParser, TexturedFaceSetLoadersReadSplitAndSmooth)
+{
+    zj_TestFolder dir;
+    zj_Image image(64, 64);
+    const std::string doc = kMaterials + object(kBentFaces);
+
+    zj_IFSTexture smooth(&image);
+    ASSERT_TRUE(smooth.loadMQOData(doc.c_str(), "obj1", -1, true));
+    zj_IndexFaceSet* fs = smooth.getIndexFaceSet();
+    ASSERT_EQ(fs->getVertexCount(), 5);
+    ASSERT_EQ(smooth.getDuplicateLists().size(), 4u);
+    ASSERT_EQ(smooth.getDuplicateLists()[0], (std::vector<int>{4}));
+    EXPECT_EQ(fs->getVertexNormal(0, 0), fs->getVertexNormal(4, 0));
+    EXPECT_EQ(smooth.getTextureCoord(0, 2), zj_TextureCoord(0, 1));
+    EXPECT_EQ(smooth.getTextureCoord(1, 2), zj_TextureCoord(0.5, 0.5));
+    // Every material of the document enters the face set's palette.
+    EXPECT_EQ(fs->getMaterialCount(), 2);
+
+    zj_IFSTexture creased(&image);
+    creased.setSmoothSeams(false);
+    ASSERT_TRUE(creased.loadMQO(dir.write("bent.mqo", kHeader + doc), "obj1", -1, true));
+    zj_IndexFaceSet* raw = creased.getIndexFaceSet();
+    ASSERT_EQ(raw->getVertexCount(), 5);
+    EXPECT_FALSE(raw->getVertexNormal(0, 0) == raw->getVertexNormal(4, 0));
+    EXPECT_EQ(creased.getTextureCoord(1, 0), zj_TextureCoord(0, 0));
+
+    // The material filter keeps only the bent face; with separate mode off nothing splits.
+    zj_IFSTexture filtered(&image);
+    ASSERT_TRUE(filtered.loadMQOData(doc.c_str(), "obj1", 1, false));
+    EXPECT_EQ(filtered.getIndexFaceSet()->getFaceCount(), 1);
+    EXPECT_EQ(filtered.getIndexFaceSet()->getVertexCount(), 3);
+    EXPECT_TRUE(filtered.getDuplicateLists().empty());
+
+    // A file without the header lines is refused and leaves the texture as it was.
+    zj_IFSTexture refused(&image);
+    EXPECT_FALSE(refused.loadMQO(dir.write("nohead.mqo", doc), "obj1", -1, true));
+    EXPECT_FALSE(refused.loadMQO(dir.path("missing.mqo"), "obj1", -1, true));
+    EXPECT_FALSE(refused.loadMQOData(object("\t\t2 V(0 1)\n").c_str(), "obj1", -1, true));
+    EXPECT_EQ(refused.getIndexFaceSet()->getFaceCount(), 0);
+    EXPECT_TRUE(refused.getTextureCoordArray().empty());
+}
+
+TEST(ZjMQOParser, MeshTextureLoaderGivesEveryTriangleItsCorners)
+{
+    zj_TestFolder dir;
+    const std::string path =
+        dir.write("m.mqo", kHeader + kMaterials +
+                               object("\t\t4 V(0 1 2 3) UV(0 0 1 0 1 1 0 1)\n\t\t3 V(0 1 2)\n"));
+    for (bool separate : {true, false}) {
+        SCOPED_TRACE(separate);
+        zj_MeshTexture mesh;
+        ASSERT_TRUE(mesh.loadMQO(path, "obj1", separate));
+        ASSERT_EQ(mesh.getTriNum(), 3);
+        // The quad, reversed to (2, 1, 0, 3), splits into (2, 1, 0) and (2, 0, 3).
+        EXPECT_EQ(mesh.getVertexPos(0, 0), zj_Vector(1, 1, 0));
+        EXPECT_EQ(mesh.getVertexPos(1, 2), zj_Vector(0, 1, 0));
+        EXPECT_EQ(mesh.getTextureCoord(0, 0), zj_TextureCoord(1, 0));
+        EXPECT_EQ(mesh.getTextureCoord(0, 2), zj_TextureCoord(0, 1));
+        EXPECT_EQ(mesh.getTextureCoord(1, 2), zj_TextureCoord(0, 0));
+        // The triangle has no coordinates: its corners read (0, 0).
+        EXPECT_EQ(mesh.getTextureCoord(2, 1), zj_TextureCoord(0, 0));
+    }
+    zj_MeshTexture kept;
+    ASSERT_TRUE(kept.setTriNum(2));
+    EXPECT_FALSE(kept.loadMQO(dir.path("missing.mqo"), "obj1", true));
+    EXPECT_FALSE(kept.loadMQO(dir.write("bad.mqo", kHeader + object("\t\t5 V(0 1 2 3 4)\n")),
+                              "obj1", true));
+    EXPECT_EQ(kept.getTriNum(), 2);
 }
 
 TEST(ZjMQOParser, MeshTextureGetsOneTrianglePerFace)
