@@ -3,6 +3,7 @@
 #include "core/zj_ErrorLog.h"
 #include "core/zj_Plane.h"
 #include "solid/detail/zj_ElementId.h"
+#include "solid/detail/zj_WalkGuard.h"
 #include "solid/zj_Half.h"
 #include "solid/zj_Vertex.h"
 
@@ -55,38 +56,48 @@ void zj_Loop::ClearTesselateData() {
     tesselateIndices.clear();
 }
 
+zj_Loop::Walk zj_Loop::collectVertices(std::vector<zj_Vertex*>& out) const {
+    out.clear();
+    zj_detail::WalkGuard guard(oneHalf);
+    const zj_Half* h = oneHalf;
+    for (;;) {
+        // A half without vertex or next leaves the chain open.
+        if (!h->getVertex() || !h->getNextHalf()) return Walk::open;
+        out.push_back(h->getVertex());
+        h = h->getNextHalf();
+        if (h == oneHalf) return Walk::closed;
+        if (guard.repeats(h)) return Walk::runaway;
+    }
+}
+
 bool zj_Loop::SetNormal() {
     if (!oneHalf) return false;
-    std::vector<zj_Vector> p;
-    const zj_Half* h = oneHalf;
-    do {
-        // A broken chain has no normal; a half without vertex counts as broken too.
-        if (!h->getVertex()) return false;
-        p.push_back(h->getVertex()->getPosition());
-        h = h->getNextHalf();
-        if (!h) return false;
-    } while (h != oneHalf);
-    const std::size_t n = p.size();
-    p.push_back(p[0]);
-    p.push_back(p[n == 1 ? 0 : 1]);
-    std::vector<zj_Vector> c(n);
+    std::vector<zj_Vertex*> vertices;
+    switch (collectVertices(vertices)) {
+    case Walk::closed:
+        break;
+    case Walk::open:
+        return false;
+    case Walk::runaway:
+        zj_reportError("zj_Loop", "SetNormal", 2,
+                       zj_formatString("Loop[%d] Broken Chain Error.", getID()));
+        return false;
+    }
+    // Newell's method: twice the vector area of the polygon. Unlike a sum of corner cross
+    // products it points along the loop's orientation for every simple loop, convex or
+    // not, and is zero only for loops without area. Taking the positions relative to the
+    // first one keeps the products small for loops far from the origin.
+    const zj_Vector origin = vertices[0]->getPosition();
     zj_Vector sum;
-    for (std::size_t i = 0; i < n; ++i) {
-        c[i] = zj_crossProduct(p[i + 1] - p[i], p[i + 2] - p[i + 1]);
-        sum += c[i];
-    }
-    // Reflex corners of a non-convex loop point against the sum; turning them makes them
-    // add to the normal instead of cancelling it.
-    zj_Vector turned;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (zj_dotProduct(sum, c[i]) < 0) c[i] = zj_Vector(-c[i].x, -c[i].y, -c[i].z);
-        turned += c[i];
-    }
-    if (!turned.normalize()) {
+    const std::size_t n = vertices.size();
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        sum += zj_crossProduct(vertices[i]->getPosition() - origin,
+                               vertices[i + 1]->getPosition() - origin);
+    if (!sum.normalize()) {
         zj_reportError("zj_Loop", "SetNormal", 1, "Normal Undefined Error");
         return false;
     }
-    normal = turned;
+    normal = sum;
     return true;
 }
 
@@ -114,15 +125,15 @@ void zj_Loop::MakeTesselateData() {
     const zj_Vector N = *np;
     ClearTesselateData();
     if (!oneHalf) return;
-    const zj_Half* h = oneHalf;
-    do {
-        if (!h->getVertex() || !h->getNextHalf()) {
-            ClearTesselateData();
-            return;
-        }
-        tesselateVertices.push_back(h->getVertex());
-        h = h->getNextHalf();
-    } while (h != oneHalf);
+    // The normal may be a valid one from before the chain was damaged.
+    const Walk walk = collectVertices(tesselateVertices);
+    if (walk != Walk::closed) {
+        ClearTesselateData();
+        if (walk == Walk::runaway)
+            zj_reportError("zj_Loop", "MakeTesselateData", 2,
+                           zj_formatString("Loop[%d] Broken Chain Error.", getID()));
+        return;
+    }
 
     const std::size_t n = tesselateVertices.size();
     if (n <= 2) {

@@ -55,8 +55,10 @@ public:
     int getTag() const { return tag; }
     void setTag(int t) { tag = t; }
 
-    // Computes the unit normal from the corner cross products; false (reported
-    // "Normal Undefined Error" when they sum to zero) leaves the stored normal unchanged.
+    // Computes the unit normal by Newell's method (the direction of the loop's vector
+    // area); false leaves the stored normal unchanged: "Normal Undefined Error" (code 1)
+    // for a loop without area, "Broken Chain Error." (code 2) for a chain that runs into a
+    // cycle without coming back to the one half, nothing for an open chain.
     bool SetNormal();
     // The loop's own normal, computed when stale; null once computing it has failed, until
     // Init.
@@ -69,7 +71,9 @@ public:
         normalValid = other.normalValid;
     }
 
-    // Ear clipping in the plane of the loop normal.
+    // Ear clipping in the plane of the loop normal. A chain that runs into a cycle without
+    // coming back to the one half is reported ("Broken Chain Error.", code 2) and gets no
+    // triangles.
     void MakeTesselateData();
     // False when tessellation is off; otherwise builds it when stale and tells whether
     // there is one.
@@ -83,6 +87,11 @@ public:
     bool Check() const;
 
 private:
+    enum class Walk { closed, open, runaway };
+    // The vertices from the one half along next (not null); stops at a broken link and
+    // at a cycle that misses the one half.
+    Walk collectVertices(std::vector<zj_Vertex*>& out) const;
+
     zj_ElementMaterial mat;
     zj_Half* oneHalf = nullptr;
     zj_Vector normal;

@@ -4,6 +4,7 @@
 
 #include "core/zj_ErrorLog.h"
 #include "solid/detail/zj_ElementId.h"
+#include "solid/detail/zj_WalkGuard.h"
 #include "solid/zj_Half.h"
 #include "solid/zj_Loop.h"
 
@@ -66,6 +67,7 @@ void zj_Vertex::CalcNormal() {
         return;
     }
     std::vector<zj_Vector> normals;
+    zj_detail::WalkGuard guard(oneHalf);
     zj_Half* q = oneHalf;
     do {
         if (zj_Loop* loop = q->getParentLoop()) {
@@ -83,6 +85,11 @@ void zj_Vertex::CalcNormal() {
             return;
         }
         q = m->getNextHalf();
+        // A damaged rotation that never comes back to the one half has no normal either.
+        if (q != oneHalf && guard.repeats(q)) {
+            failNormal(false);
+            return;
+        }
     } while (q != oneHalf);
     if (normals.empty()) {
         failNormal(true);

@@ -210,4 +210,53 @@ TEST(ZjLoop, SegmentTouchingCountsEndsInsideEitherSegment) {
     EXPECT_FALSE(zj_isSegmentTouching({0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}));
 }
 
+TEST(ZjLoop, ConcaveTShapeKeepsItsOrientationAndTessellates) {
+    // A thin stem under a long bar: the reflex corners' cross products outweigh the
+    // convex ones, which a sum of corner products gets backwards.
+    const std::vector<zj_Vector> tShape = {{10, 0, 0},  {11, 0, 0},  {11, 10, 0}, {21, 10, 0},
+                                           {21, 11, 0}, {0, 11, 0},  {0, 10, 0},  {10, 10, 0}};
+    HandBuiltPolygon poly(tShape, true, true);
+    LogCapture log;
+    ASSERT_NE(poly.inner.getNormal(), nullptr);
+    EXPECT_EQ(*poly.inner.getNormal(), zj_Vector(0, 0, 1));
+    ASSERT_NE(poly.outer.getNormal(), nullptr);
+    EXPECT_EQ(*poly.outer.getNormal(), zj_Vector(0, 0, -1));
+    ASSERT_TRUE(poly.inner.isTesselated());
+    EXPECT_EQ(poly.inner.getTesselateIndex().size(), 3u * 6u);
+    EXPECT_EQ(log.take(), "");
+}
+
+TEST(ZjLoop, NormalOfTiltedLoopFarFromOriginIsItsPlaneNormal) {
+    const double kS = std::sqrt(0.5);
+    std::vector<zj_Vector> pos;
+    for (const zj_Vector& p : kLHexagon) pos.emplace_back(1e6 + p.x, 1e6 + kS * p.y, 1e6 + kS * p.y);
+    HandBuiltPolygon poly(pos, true, false);
+    ASSERT_NE(poly.inner.getNormal(), nullptr);
+    EXPECT_EQ(*poly.inner.getNormal(), zj_Vector(0, -kS, kS));
+}
+
+TEST(ZjLoop, ChainThatNeverComesBackIsReportedNotWalkedForever) {
+    HandBuiltPolygon poly(kSquare, true, false);
+    // in0 -> in1 -> in2 -> in3 -> in1 -> ...: the walk never meets the one half again.
+    poly.in[3]->setNextHalf(poly.in[1].get());
+    LogCapture log;
+    EXPECT_FALSE(poly.inner.SetNormal());
+    EXPECT_EQ(log.take(), LogCapture::report("zj_Loop", "SetNormal", 2, "Loop[1] Broken Chain Error."));
+    EXPECT_EQ(poly.inner.getNormal(), nullptr);
+    EXPECT_FALSE(poly.inner.isTesselated());
+}
+
+TEST(ZjLoop, TessellationOfAChainBrokenAfterItsNormalIsReported) {
+    HandBuiltPolygon poly(kSquare, true, false);
+    ASSERT_NE(poly.inner.getNormal(), nullptr);
+    poly.in[3]->setNextHalf(poly.in[2].get());
+    LogCapture log;
+    poly.inner.MakeTesselateData();
+    EXPECT_EQ(log.take(),
+              LogCapture::report("zj_Loop", "MakeTesselateData", 2, "Loop[1] Broken Chain Error."));
+    EXPECT_TRUE(poly.inner.getTesselateVertex().empty());
+    EXPECT_TRUE(poly.inner.getTesselateIndex().empty());
+    EXPECT_FALSE(poly.inner.isTesselateValid());
+}
+
 }  // namespace

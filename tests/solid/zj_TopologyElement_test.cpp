@@ -259,4 +259,12 @@ TEST(ZjVertex, CheckReportsForeignOneHalf) {
     EXPECT_EQ(log.take(), LogCapture::report("zj_Vertex", "Check", 1, "Vertex[1] ... Half[3] ERROR"));
 }
 
+TEST(ZjVertex, RotationThatNeverComesBackEndsWithoutNormal) {
+    HandBuiltPolygon poly({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, false, false);
+    // Around v0 the rotation now runs in0, out3, out3, ... and never meets in0 again.
+    poly.in[3]->setNextHalf(poly.out[3].get());
+    EXPECT_EQ(poly.v[0]->getNormal(), zj_Vector(0, 0, 1));
+    EXPECT_TRUE(poly.v[0]->isNormalFailed());
+}
+
 }  // namespace
