@@ -6,9 +6,11 @@ namespace {
 
 void reviveVertex(zj_Vertex& v, int id) { v.Init(id); }
 void reviveHalf(zj_Half& h, int id) { h.Init(id); }
-// Edges and loops keep their state; the operation that takes them overwrites the links.
+// Edges keep their state (curve, width); the operation that takes them overwrites the
+// links. A loop starts as a new one: a normal error or a tessellation switched off by the
+// previous occupant of the slot must not stick to a loop on another chain.
 void reviveEdge(zj_Edge& e, int id) { e.SetID(id); }
-void reviveLoop(zj_Loop& l, int id) { l.SetID(id); }
+void reviveLoop(zj_Loop& l, int id) { l.Init(id); }
 
 template <class T>
 void printTable(const zj_detail::ElementTable<T>& table, int id, const char* method,

@@ -10,8 +10,9 @@
 // them per kind from 1. A deleted element is not freed: it stays in its slot with ID -1 and
 // is handed out again when its ID is reused, so undo and redo can bring an element back
 // under its old ID, and pointers to live elements stay valid until AllClear, a shrinking
-// CloneFrom or the destructor. A reused vertex or half is re-initialised; a reused edge or
-// loop only gets its ID back and keeps its former links until the caller overwrites them.
+// CloneFrom or the destructor. A reused vertex, half or loop is re-initialised (a loop keeps
+// its material); a reused edge only gets its ID back and keeps its former links, curve and
+// width until the caller overwrites them.
 class zj_DataBase {
 public:
     zj_DataBase();

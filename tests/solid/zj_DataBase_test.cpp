@@ -80,7 +80,7 @@ TEST(ZjDataBase, RequestedIdRevivesOnlyReleasedIds) {
     EXPECT_EQ(db.getVertexSlotCount(), 3u);
 }
 
-TEST(ZjDataBase, ReusedEdgeKeepsStateReusedVertexIsReset) {
+TEST(ZjDataBase, ReusedEdgeKeepsStateReusedVertexAndLoopAreReset) {
     zj_DataBase db;
     LoneEdge le(db);
     int curveStandIn = 0;
@@ -91,6 +91,9 @@ TEST(ZjDataBase, ReusedEdgeKeepsStateReusedVertexIsReset) {
     le.v2->setAttrII(1, 1);
     zj_Loop* l = db.GetNewLoop();
     l->setTag(5);
+    l->setHideMode(2);
+    l->setTesselateMode(false);
+    l->material().setMaterialID(8);
     ASSERT_TRUE(db.RemoveEdge(1));
     ASSERT_TRUE(db.RemoveVertex(2));
     ASSERT_TRUE(db.RemoveLoop(1));
@@ -104,8 +107,13 @@ TEST(ZjDataBase, ReusedEdgeKeepsStateReusedVertexIsReset) {
     EXPECT_EQ(le.v2->getOneHalf(), nullptr);
     EXPECT_EQ(le.v2->getPosition(), zj_Vector(1, 0, 0));
     EXPECT_EQ(le.v2->material().getMaterialID(), 6);
+    // A revived loop starts as a new one, only its material survives.
     EXPECT_EQ(db.GetNewLoop(), l);
-    EXPECT_EQ(l->getTag(), 5);
+    EXPECT_EQ(l->getTag(), -1);
+    EXPECT_EQ(l->getHideMode(), 0);
+    EXPECT_TRUE(l->getTesselateMode());
+    EXPECT_EQ(l->getOneHalf(), nullptr);
+    EXPECT_EQ(l->material().getMaterialID(), 8);
     ASSERT_TRUE(db.RemoveHalf(1));
     EXPECT_EQ(db.GetNewHalf(), le.a);
     EXPECT_EQ(le.a->getVertex(), nullptr);
