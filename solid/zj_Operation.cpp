@@ -96,7 +96,7 @@ bool zj_Operation::DeleteVertex(zj_Vertex* v) {
 }
 
 bool zj_Operation::MoveVertex(zj_Vertex* v, const zj_Vector& position) {
-    if (!v) return false;
+    if (!v || !existVertex(v)) return false;
     const zj_Vector old = v->getPosition();
     v->setPosition(position);
     for (zj_Loop* l : getVertexLoops(v)) l->InvalidateData();
@@ -108,6 +108,7 @@ bool zj_Operation::MoveVertex(zj_Vertex* v, const zj_Vector& position) {
 zj_Edge* zj_Operation::MakeEdge1(zj_Vertex* v1, zj_Vertex* v2, int edgeId, int halfIdA,
                                  int halfIdB) {
     if (!hasDataBase() || !v1 || !v2) return nullptr;
+    if (!existVertex(v1) || !existVertex(v2)) return nullptr;
     if (v1->getOneHalf() || v2->getOneHalf()) {
         report("MakeEdge1", 1, "Vertex Topology Error.");
         return nullptr;
@@ -135,6 +136,7 @@ zj_Edge* zj_Operation::MakeEdge1(zj_Vertex* v1, zj_Vertex* v2, int edgeId, int h
 zj_Edge* zj_Operation::MakeEdge2(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha, zj_Half* hb,
                                  bool aLeft, bool setOne, int edgeId, int halfIdA, int halfIdB) {
     if (!hasDataBase() || !v1 || !v2) return nullptr;
+    if (!existVertex(v1) || !existVertex(v2) || !liveOrNull(ha) || !liveOrNull(hb)) return nullptr;
     if (!v1->getOneHalf() || v2->getOneHalf()) {
         report("MakeEdge2", 1, "Vertex Topology Error.");
         return nullptr;
@@ -178,6 +180,9 @@ zj_Edge* zj_Operation::MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_
                                  zj_Half* ha2, zj_Half* hb2, bool setOne1, bool setOne2,
                                  int edgeId, int halfIdA, int halfIdB) {
     if (!hasDataBase() || !v1 || !v2) return nullptr;
+    if (!existVertex(v1) || !existVertex(v2) || !liveOrNull(ha1) || !liveOrNull(hb1) ||
+        !liveOrNull(ha2) || !liveOrNull(hb2))
+        return nullptr;
     if (!v1->getOneHalf() || !v2->getOneHalf()) {
         report("MakeEdge3", 1, "Vertex Topology Error.");
         return nullptr;
@@ -187,7 +192,9 @@ zj_Edge* zj_Operation::MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_
         return nullptr;
     }
     if (ha1->getNextHalf() != hb1 || hb1->getPrevHalf() != ha1 || hb1->getVertex() != v1 ||
-        ha2->getNextHalf() != hb2 || hb2->getPrevHalf() != ha2 || hb2->getVertex() != v2) {
+        ha2->getNextHalf() != hb2 || hb2->getPrevHalf() != ha2 || hb2->getVertex() != v2 ||
+        ha1 == ha2) {
+        // The same corner twice would link both new halves into one gap.
         report("MakeEdge3", 3, "Half Edge Topology Error.");
         return nullptr;
     }
@@ -222,13 +229,16 @@ zj_Edge* zj_Operation::MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_
 
 namespace {
 
-// The edge deletions take an edge of this solid with both halves in place; anything else
-// is refused before a link is touched.
+// The edge deletions take a loopless edge of this solid with both halves in place; anything
+// else is refused before a link is touched (a loop whose half went with the edge would be
+// left with a deleted one half).
 bool wholeEdge(const zj_Operation& op, const zj_Edge* e) {
-    return e && op.existEdge(e) && e->getLeftHalf() && e->getRightHalf() &&
-           e->getLeftHalf()->getVertex() && e->getRightHalf()->getVertex() &&
-           e->getLeftHalf()->getNextHalf() && e->getLeftHalf()->getPrevHalf() &&
-           e->getRightHalf()->getNextHalf() && e->getRightHalf()->getPrevHalf();
+    if (!e || !op.existEdge(e)) return false;
+    const zj_Half* l = e->getLeftHalf();
+    const zj_Half* r = e->getRightHalf();
+    return l && r && op.existHalf(l) && op.existHalf(r) && l->getVertex() && r->getVertex() &&
+           l->getNextHalf() && l->getPrevHalf() && r->getNextHalf() && r->getPrevHalf() &&
+           !l->getParentLoop() && !r->getParentLoop();
 }
 
 }  // namespace
@@ -237,6 +247,8 @@ bool zj_Operation::DeleteEdge1(zj_Edge* e) {
     if (!hasDataBase() || !wholeEdge(*this, e)) return false;
     zj_Half* l = e->getLeftHalf();
     zj_Half* r = e->getRightHalf();
+    // Only an edge that stands alone; its vertices lose their only half.
+    if (l->getNextHalf() != r || l->getPrevHalf() != r) return false;
     zj_Vertex* v1 = l->getVertex();
     zj_Vertex* v2 = r->getVertex();
     v1->setOneHalf(nullptr);
@@ -256,6 +268,8 @@ bool zj_Operation::DeleteEdge2(zj_Half* a) {
     zj_Half* b = a->getMate();
     zj_Half* ha = a->getPrevHalf();
     zj_Half* hb = b->getNextHalf();
+    // Only an edge whose far end is free (the chain turns there) and whose own end is not.
+    if (a->getNextHalf() != b || hb == a) return false;
     zj_Vertex* v1 = a->getVertex();
     zj_Vertex* v2 = b->getVertex();
     const bool aLeft = e->getLeftHalf() == a;
@@ -283,6 +297,8 @@ bool zj_Operation::DeleteEdge3(zj_Edge* e) {
     zj_Half* hb1 = b->getNextHalf();
     zj_Half* ha2 = b->getPrevHalf();
     zj_Half* hb2 = a->getNextHalf();
+    // Only an edge whose two ends stay connected.
+    if (hb1 == a || hb2 == b) return false;
     ha1->setNextHalf(hb1);
     hb1->setPrevHalf(ha1);
     const bool s1 = v1->getOneHalf() == a;
@@ -313,6 +329,7 @@ zj_Edge* zj_Operation::makeEdge(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_H
 
 bool zj_Operation::deleteEdge(zj_Edge* e) {
     if (!hasDataBase()) return false;
+    if (e && !existEdge(e)) return false;
     if (!e || getEdgeStatus(e) != 1 || !e->getLeftHalf() || !e->getRightHalf()) {
         report("deleteEdge", 1, "No UndefEdge Error.");
         return false;

@@ -13,6 +13,9 @@
 // command whose arguments are element IDs, flags and positions (op codes in brackets).
 // ID arguments of -1 take a fresh ID; any other ID is revived, which is how undo and redo
 // bring elements back under their old IDs. Failures are reported under "zj_Operation".
+// Every operation refuses, without a report and before changing anything, an element that
+// is not a live element of this solid's own store (one of another store, or a deleted one),
+// whatever its ID.
 //
 // Terms: mate(h) is the other half of h's edge; a corner (Ha, Hb) is a pair of halves of
 // one chain with Ha.next = Hb, its vertex Hb.vertex.
@@ -55,6 +58,7 @@ public:
     zj_Edge* MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_Half* hb1, zj_Half* ha2,
                        zj_Half* hb2, bool setOne1, bool setOne2, int edgeId = -1,
                        int halfIdA = -1, int halfIdB = -1);               // [6]
+    // The deletions refuse (false, no report) an edge with a loop or of another kind.
     bool DeleteEdge1(zj_Edge* e);  // [7] an edge that stands alone
     bool DeleteEdge2(zj_Half* a);  // [8] a is the half at the end that stays connected
     bool DeleteEdge3(zj_Edge* e);  // [9] a loopless edge whose ends stay connected
@@ -72,6 +76,7 @@ public:
     // Gives the closed chain through h0 one loop: a new one with `loopId` when `free` or no
     // loop is given, else `loop`. `free` refuses chains that already have a loop. On
     // failure every half gets its former loop back. Not recorded.
+    // A chain that holds both halves of an edge (a lone edge, a dangling edge) is refused.
     zj_Loop* SetLoop(zj_Half* h0, bool free, zj_Loop* loop, int loopId = -1);
     zj_Loop* MakeLoop(zj_Half* h0, int loopId = -1);  // [10]
     zj_Loop* makeLoop(zj_Half* h0) { return MakeLoop(h0, -1); }
@@ -94,20 +99,26 @@ public:
     zj_Vertex* separateEdge(zj_Edge* e) {
         return separateEdge(e, false, false, false, false, nullptr);
     }
-    // Removes a vertex with exactly two edges between loops of more than three halves.
+    // Removes a vertex with exactly two edges between loops of more than three halves
+    // ("Polygon Size Error." at a wire, a border or a triangle).
     bool uniteEdge(zj_Vertex* v);  // [15]
     // Reverses every loop by moving it onto the opposite halves; its own inverse.
     void ReverseAllLoops();  // [16]
 
     // --- undo and redo ---
     // Runs the inverse of a recorded command (undo) or the command again (redo), finding
-    // elements by their recorded IDs; other op codes do nothing. Results are ignored.
-    void UndoCommand(const zj_HistoryCommand& command);
-    void RedoCommand(const zj_HistoryCommand& command);
+    // elements by their recorded IDs. False when the replayed operation was refused (the
+    // solid was changed outside the history, or the op code is unknown); it then changed
+    // nothing.
+    bool UndoCommand(const zj_HistoryCommand& command);
+    bool RedoCommand(const zj_HistoryCommand& command);
     // Undoes back to the previous mark (the current command always); false when nothing
-    // is in effect. Recording is off while it replays.
+    // is in effect, or when a command cannot be undone: the walk then stops with that
+    // command still in effect. Recording is off while it replays.
     bool UndoToMark();
-    // Redoes up to and including the next mark, or to the end; false when nothing to redo.
+    // Redoes up to and including the next mark, or to the end; false when nothing to redo,
+    // or when a command cannot be redone: the walk then stops with the command before it
+    // as the current one.
     bool RedoToMark();
 
     // --- topology queries (nothing changed, nothing recorded) ---
@@ -122,6 +133,15 @@ public:
     std::vector<zj_Vertex*> getAllNeighborVertices(zj_Vertex* v) const;
 
 private:
+    // True for null or a half that lives in this solid's store.
+    bool liveOrNull(const zj_Half* h) const { return !h || existHalf(h); }
+    // uniteEdge without its policy: any vertex with exactly two distinct edges, also on a
+    // wire or at a border, as the inverse of a split must be. Replay uses it.
+    bool uniteEdgeCore(zj_Vertex* v);
+    // Whether newOne (when given) lies on the new loop's side of a split of ha's loop
+    // between ha and hb, and oldOne (when given) on the old loop's side.
+    bool onSidesOfSplit(const zj_Half* ha, const zj_Half* hb, const zj_Half* newOne,
+                        const zj_Half* oldOne) const;
     zj_Vertex* createVertex(int id) { return id == -1 ? newVertex() : newVertex(id); }
     zj_Half* createHalf(int id) { return id == -1 ? newHalf() : newHalf(id); }
     zj_Edge* createEdge(int id) { return id == -1 ? newEdge() : newEdge(id); }

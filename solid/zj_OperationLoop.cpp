@@ -19,6 +19,7 @@ int idOrMinus(const zj_TopologyElement* e) { return e ? e->getID() : -1; }
 
 zj_Loop* zj_Operation::SetLoop(zj_Half* h0, bool free, zj_Loop* loop, int loopId) {
     if (!hasDataBase() || !h0) return nullptr;
+    if (!existHalf(h0) || (loop && !existLoop(loop))) return nullptr;
     if (free && h0->getParentLoop()) {
         report("SetLoop", 1, "Loop Definition Error.");
         return nullptr;
@@ -49,8 +50,10 @@ zj_Loop* zj_Operation::SetLoop(zj_Half* h0, bool free, zj_Loop* loop, int loopId
             report("SetLoop", 2, "Loop Definition Error.");
             return nullptr;
         }
+        // The edge would have both halves in the loop. h0 gets its loop only at the end, so
+        // its own mate is looked for by name (a lone edge's two halves, a dangling edge).
         zj_Half* m = h->getMate();
-        if (m && m->getParentLoop() == target) return fail();
+        if (m && (m->getParentLoop() == target || m == h0)) return fail();
         changed.emplace_back(h, h->getParentLoop());
         h->setParentLoop(target);
         if (!h->getNextHalf() || h->getNextHalf()->getPrevHalf() != h) {
@@ -111,10 +114,29 @@ bool zj_Operation::deleteLoop(zj_Loop* loop) {
     return true;
 }
 
+bool zj_Operation::onSidesOfSplit(const zj_Half* ha, const zj_Half* hb, const zj_Half* newOne,
+                                  const zj_Half* oldOne) const {
+    // From hb along next up to ha is the new loop's side, from ha's next back to hb the old
+    // loop's side.
+    bool newFound = !newOne, oldFound = !oldOne, newSide = true;
+    long limit = walkLimit();
+    const zj_Half* h = hb;
+    do {
+        if (!h || --limit < 0) return false;
+        if (newSide && h == newOne) newFound = true;
+        if (!newSide && h == oldOne) oldFound = true;
+        if (h == ha) newSide = false;
+        h = h->getNextHalf();
+    } while (h != hb);
+    return newFound && oldFound;
+}
+
 zj_Edge* zj_Operation::separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, zj_Half* oldOne,
                                     bool setA, bool setB, int edgeId, int halfIdA, int halfIdB,
                                     int loopId) {
     if (!hasDataBase()) return nullptr;
+    if (!liveOrNull(ha) || !liveOrNull(hb) || !liveOrNull(newOne) || !liveOrNull(oldOne))
+        return nullptr;
     zj_Loop* loop = ha ? ha->getParentLoop() : nullptr;
     if (!loop || !hb || hb->getParentLoop() != loop) {
         report("separateLoop", 1, "Illegal Loop Error.");
@@ -130,6 +152,7 @@ zj_Edge* zj_Operation::separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, z
         report("separateLoop", 2, "Illegal Connection Error.");
         return nullptr;
     }
+    if ((newOne || oldOne) && !onSidesOfSplit(ha, hb, newOne, oldOne)) return nullptr;
     zj_Vertex* va = na->getVertex();
     zj_Vertex* vb = hb->getVertex();
     zj_Edge* e;
@@ -188,6 +211,7 @@ zj_Edge* zj_Operation::separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, z
 
 bool zj_Operation::uniteLoop(zj_Edge* e, zj_Half* keepOne) {
     if (!hasDataBase() || !e || !e->getLeftHalf() || !e->getRightHalf()) return false;
+    if (!existEdge(e) || !liveOrNull(keepOne)) return false;
     zj_Half* a = e->getLeftHalf();
     zj_Half* b = e->getRightHalf();
     zj_Loop* la = a->getParentLoop();
@@ -200,6 +224,10 @@ bool zj_Operation::uniteLoop(zj_Edge* e, zj_Half* keepOne) {
         report("uniteLoop", 2, "Half Edge Connection Error.");
         return false;
     }
+    // The kept one half must be a half of the joined loop: one of either loop but E's own.
+    if (keepOne && (keepOne == a || keepOne == b ||
+                    (keepOne->getParentLoop() != la && keepOne->getParentLoop() != lb)))
+        return false;
     zj_Vertex* vA = a->getVertex();
     zj_Vertex* vB = b->getVertex();
     zj_Half* nb = b->getNextHalf();
@@ -250,6 +278,7 @@ zj_Vertex* zj_Operation::separateEdge(zj_Edge* e, bool leftFirst, bool newLeft, 
                                       bool setOne2, const zj_Vector* position, int vertexId,
                                       int edgeId, int halfIdA, int halfIdB) {
     if (!hasDataBase() || !e || !e->getLeftHalf() || !e->getRightHalf()) return nullptr;
+    if (!existEdge(e)) return nullptr;
     zj_Half* h1 = leftFirst ? e->getLeftHalf() : e->getRightHalf();
     zj_Half* h2 = leftFirst ? e->getRightHalf() : e->getLeftHalf();
     zj_Vertex* v1 = h1->getVertex();
@@ -306,11 +335,24 @@ zj_Vertex* zj_Operation::separateEdge(zj_Edge* e, bool leftFirst, bool newLeft, 
 }
 
 bool zj_Operation::uniteEdge(zj_Vertex* v) {
-    if (!hasDataBase() || !v) return false;
+    if (!hasDataBase() || !v || !existVertex(v)) return false;
     if (getEdgeCountOnVertex(v) != 2) {
         report("uniteEdge", 1, "Connect Edge Number Error.");
         return false;
     }
+    zj_Half* h = v->getOneHalf();
+    // Joining at a wire, at a border or next to a triangle would leave a loop of two halves
+    // or none; the inverse of a split is done by uniteEdgeCore.
+    if (getHalfCountOnLoop(h->getParentLoop()) <= 3 ||
+        getHalfCountOnLoop(getParentLoop(h->getMate())) <= 3) {
+        report("uniteEdge", 2, "Polygon Size Error.");
+        return false;
+    }
+    return uniteEdgeCore(v);
+}
+
+bool zj_Operation::uniteEdgeCore(zj_Vertex* v) {
+    if (!hasDataBase() || !v || !existVertex(v) || getEdgeCountOnVertex(v) != 2) return false;
     zj_Half* h = v->getOneHalf();
     zj_Edge* e1 = h->getParentEdge();
     zj_Half* m = h->getMate();
@@ -320,24 +362,22 @@ bool zj_Operation::uniteEdge(zj_Vertex* v) {
     zj_Half* mnn = mn ? mn->getNextHalf() : nullptr;
     zj_Half* pp = p ? p->getPrevHalf() : nullptr;
     zj_Vertex* w = p ? p->getVertex() : nullptr;
+    if (!e1 || !e2 || e1 == e2 || !mnn || !pp || !w || mn->getMate() != p) return false;
     zj_Loop* l1 = h->getParentLoop();
-    zj_Loop* l2 = m ? m->getParentLoop() : nullptr;
-    if (getHalfCountOnLoop(l1) <= 3 || getHalfCountOnLoop(l2) <= 3) {
-        report("uniteEdge", 2, "Polygon Size Error.");
-        return false;
-    }
-    if (!e1 || !e2 || !mnn || !pp || !w) return false;
+    zj_Loop* l2 = m->getParentLoop();
     const zj_Vector pos = v->getPosition();
     const bool a = h == e1->getLeftHalf();
     const bool b = p == e2->getLeftHalf();
-    const bool c = l1->getOneHalf() == p;
+    const bool c = l1 && l1->getOneHalf() == p;
     if (c) l1->setOneHalf(h);
-    const bool d = l2->getOneHalf() == mn;
+    const bool d = l2 && l2->getOneHalf() == mn;
     if (d) l2->setOneHalf(m);
-    h->setPrevHalf(pp);
-    pp->setNextHalf(h);
-    m->setNextHalf(mnn);
-    mnn->setPrevHalf(m);
+    // At a free end w the chain turns from mn into p; without them it turns from m into h.
+    const bool freeEnd = mnn == p;
+    h->setPrevHalf(freeEnd ? m : pp);
+    (freeEnd ? m : pp)->setNextHalf(h);
+    m->setNextHalf(freeEnd ? h : mnn);
+    (freeEnd ? h : mnn)->setPrevHalf(m);
     h->setVertex(w);
     if (w->getOneHalf() == p) w->setOneHalf(h);
     const int ids[4] = {v->getID(), e2->getID(), p->getID(), mn->getID()};
@@ -347,8 +387,10 @@ bool zj_Operation::uniteEdge(zj_Vertex* v) {
         return false;
     }
     // Both loops lost a corner: their normals and triangles must be made again.
-    l1->InvalidateData();
-    l2->InvalidateData();
+    if (l1) l1->InvalidateData();
+    if (l2) l2->InvalidateData();
+    w->InvalidateNormal();
+    m->getVertex()->InvalidateNormal();
     InvalidateNeighborNormals(h->getVertex());
     InvalidateNeighborNormals(m->getVertex());
     record(15, {e1->getID(), ids[0], ids[1], ids[2], ids[3]}, {a, b, c, d}, {pos});

@@ -18,178 +18,173 @@ struct Args {
 
 }  // namespace
 
-void zj_Operation::UndoCommand(const zj_HistoryCommand& command) {
+namespace {
+
+// The corner whose first half is x, found again after a deletion linked x to the half that
+// followed the deleted edge.
+zj_Half* after(zj_Half* x) { return x ? x->getNextHalf() : nullptr; }
+
+}  // namespace
+
+// Each case runs the operation with the arguments recorded by the original one. The
+// recorded state guarantees that the checked operations pass their tests; the split of an
+// edge is undone by the unchecked core of uniteEdge, because a split of a wire or border
+// edge, or of an edge next to a triangle, is one that uniteEdge itself would refuse to join.
+bool zj_Operation::UndoCommand(const zj_HistoryCommand& command) {
     Args a{history, command};
     auto half = [this](int id) { return getHalf(id); };
     auto orNull = [this](int id) { return id == -1 ? nullptr : getHalf(id); };
     switch (command.getOpCode()) {
     case 1:
-        DeleteVertex(getVertex(a.I(0)));
-        break;
+        return DeleteVertex(getVertex(a.I(0)));
     case 2:
-        MakeVertex(a.P(0), a.I(0));
-        break;
+        return MakeVertex(a.P(0), a.I(0)) != nullptr;
     case 3:
-        MoveVertex(getVertex(a.I(0)), a.P(0));
-        break;
+        return MoveVertex(getVertex(a.I(0)), a.P(0));
     case 4:
-        DeleteEdge1(getEdge(a.I(2)));
-        break;
+        return DeleteEdge1(getEdge(a.I(2)));
     case 5:
-        DeleteEdge2(half(a.I(3)));
-        break;
+        return DeleteEdge2(half(a.I(3)));
     case 6:
-        DeleteEdge3(getEdge(a.I(2)));
-        break;
+        return DeleteEdge3(getEdge(a.I(2)));
     case 7:
-        MakeEdge1(getVertex(a.I(0)), getVertex(a.I(1)), a.I(2), a.I(3), a.I(4));
-        break;
+        return MakeEdge1(getVertex(a.I(0)), getVertex(a.I(1)), a.I(2), a.I(3), a.I(4)) != nullptr;
     case 8: {
         zj_Half* x = half(a.I(1));
-        zj_Half* y = x ? x->getNextHalf() : nullptr;
-        if (y) MakeEdge2(y->getVertex(), getVertex(a.I(0)), x, y, a.B(0), a.B(1), a.I(2), a.I(3), a.I(4));
-        break;
+        zj_Half* y = after(x);
+        return y && MakeEdge2(y->getVertex(), getVertex(a.I(0)), x, y, a.B(0), a.B(1), a.I(2),
+                              a.I(3), a.I(4)) != nullptr;
     }
     case 9: {
         zj_Half* x1 = half(a.I(0));
         zj_Half* x2 = half(a.I(1));
-        zj_Half* y1 = x1 ? x1->getNextHalf() : nullptr;
-        zj_Half* y2 = x2 ? x2->getNextHalf() : nullptr;
-        if (y1 && y2)
-            MakeEdge3(y1->getVertex(), y2->getVertex(), x1, y1, x2, y2, a.B(0), a.B(1), a.I(2),
-                      a.I(3), a.I(4));
-        break;
+        zj_Half* y1 = after(x1);
+        zj_Half* y2 = after(x2);
+        return y1 && y2 &&
+               MakeEdge3(y1->getVertex(), y2->getVertex(), x1, y1, x2, y2, a.B(0), a.B(1), a.I(2),
+                         a.I(3), a.I(4)) != nullptr;
     }
     case 10:
-        deleteLoop(getLoop(a.I(0)));
-        break;
+        return deleteLoop(getLoop(a.I(0)));
     case 11:
-        MakeLoop(half(a.I(1)), a.I(0));
-        break;
+        return MakeLoop(half(a.I(1)), a.I(0)) != nullptr;
     case 12:
-        uniteLoop(getEdge(a.I(2)), half(a.I(8)));
-        break;
+        return uniteLoop(getEdge(a.I(2)), half(a.I(8)));
     case 13:
-        separateLoop(half(a.I(0)), half(a.I(1)), orNull(a.I(6)), orNull(a.I(7)), a.B(0), a.B(1),
-                     a.I(2), a.I(3), a.I(4), a.I(5));
-        break;
+        return separateLoop(half(a.I(0)), half(a.I(1)), orNull(a.I(6)), orNull(a.I(7)), a.B(0),
+                            a.B(1), a.I(2), a.I(3), a.I(4), a.I(5)) != nullptr;
     case 14:
-        uniteEdge(getVertex(a.I(1)));
-        break;
+        return uniteEdgeCore(getVertex(a.I(1)));
     case 15: {
         zj_Vector p = a.P(0);
-        separateEdge(getEdge(a.I(0)), a.B(0), a.B(1), a.B(2), a.B(3), &p, a.I(1), a.I(2), a.I(3),
-                     a.I(4));
-        break;
+        return separateEdge(getEdge(a.I(0)), a.B(0), a.B(1), a.B(2), a.B(3), &p, a.I(1), a.I(2),
+                            a.I(3), a.I(4)) != nullptr;
     }
     case 16:
         ReverseAllLoops();
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
 }
 
-void zj_Operation::RedoCommand(const zj_HistoryCommand& command) {
+bool zj_Operation::RedoCommand(const zj_HistoryCommand& command) {
     Args a{history, command};
     auto half = [this](int id) { return getHalf(id); };
     auto orNull = [this](int id) { return id == -1 ? nullptr : getHalf(id); };
     switch (command.getOpCode()) {
     case 1:
-        MakeVertex(a.P(0), a.I(0));
-        break;
+        return MakeVertex(a.P(0), a.I(0)) != nullptr;
     case 2:
-        DeleteVertex(getVertex(a.I(0)));
-        break;
+        return DeleteVertex(getVertex(a.I(0)));
     case 3:
-        MoveVertex(getVertex(a.I(0)), a.P(1));
-        break;
+        return MoveVertex(getVertex(a.I(0)), a.P(1));
     case 4:
-        MakeEdge1(getVertex(a.I(0)), getVertex(a.I(1)), a.I(2), a.I(3), a.I(4));
-        break;
+        return MakeEdge1(getVertex(a.I(0)), getVertex(a.I(1)), a.I(2), a.I(3), a.I(4)) != nullptr;
     case 5: {
         zj_Half* x = half(a.I(1));
-        zj_Half* y = x ? x->getNextHalf() : nullptr;
-        if (y) MakeEdge2(y->getVertex(), getVertex(a.I(0)), x, y, a.B(0), a.B(1), a.I(2), a.I(3), a.I(4));
-        break;
+        zj_Half* y = after(x);
+        return y && MakeEdge2(y->getVertex(), getVertex(a.I(0)), x, y, a.B(0), a.B(1), a.I(2),
+                              a.I(3), a.I(4)) != nullptr;
     }
     case 6: {
         zj_Half* x1 = half(a.I(0));
         zj_Half* x2 = half(a.I(1));
-        zj_Half* y1 = x1 ? x1->getNextHalf() : nullptr;
-        zj_Half* y2 = x2 ? x2->getNextHalf() : nullptr;
-        if (y1 && y2)
-            MakeEdge3(y1->getVertex(), y2->getVertex(), x1, y1, x2, y2, a.B(0), a.B(1), a.I(2),
-                      a.I(3), a.I(4));
-        break;
+        zj_Half* y1 = after(x1);
+        zj_Half* y2 = after(x2);
+        return y1 && y2 &&
+               MakeEdge3(y1->getVertex(), y2->getVertex(), x1, y1, x2, y2, a.B(0), a.B(1), a.I(2),
+                         a.I(3), a.I(4)) != nullptr;
     }
     case 7:
-        DeleteEdge1(getEdge(a.I(2)));
-        break;
+        return DeleteEdge1(getEdge(a.I(2)));
     case 8:
-        DeleteEdge2(half(a.I(3)));
-        break;
+        return DeleteEdge2(half(a.I(3)));
     case 9:
-        DeleteEdge3(getEdge(a.I(2)));
-        break;
+        return DeleteEdge3(getEdge(a.I(2)));
     case 10:
-        MakeLoop(half(a.I(1)), a.I(0));
-        break;
+        return MakeLoop(half(a.I(1)), a.I(0)) != nullptr;
     case 11:
-        deleteLoop(getLoop(a.I(0)));
-        break;
+        return deleteLoop(getLoop(a.I(0)));
     case 12:
-        separateLoop(half(a.I(0)), half(a.I(1)), orNull(a.I(6)), orNull(a.I(7)), a.B(0), a.B(1),
-                     a.I(2), a.I(3), a.I(4), a.I(5));
-        break;
+        return separateLoop(half(a.I(0)), half(a.I(1)), orNull(a.I(6)), orNull(a.I(7)), a.B(0),
+                            a.B(1), a.I(2), a.I(3), a.I(4), a.I(5)) != nullptr;
     case 13:
-        uniteLoop(getEdge(a.I(2)), half(a.I(8)));
-        break;
+        return uniteLoop(getEdge(a.I(2)), half(a.I(8)));
     case 14: {
         zj_Vector p = a.P(0);
-        separateEdge(getEdge(a.I(0)), a.B(0), a.B(1), a.B(2), a.B(3), &p, a.I(1), a.I(2), a.I(3),
-                     a.I(4));
-        break;
+        return separateEdge(getEdge(a.I(0)), a.B(0), a.B(1), a.B(2), a.B(3), &p, a.I(1), a.I(2),
+                            a.I(3), a.I(4)) != nullptr;
     }
     case 15:
-        uniteEdge(getVertex(a.I(1)));
-        break;
+        return uniteEdgeCore(getVertex(a.I(1)));
     case 16:
         ReverseAllLoops();
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
 }
 
+// A command that cannot be replayed changed nothing, so stopping at it leaves the solid in
+// the state of the commands that are in effect.
 bool zj_Operation::UndoToMark() {
     if (history.GetComIndex() == -1) return false;
     const bool recording = historyRecording;
     historyRecording = false;
+    bool ok = true;
     zj_HistoryCommand cmd = history.GetCom();
     for (;;) {
-        UndoCommand(cmd);
+        if (!UndoCommand(cmd)) {
+            ok = false;
+            break;
+        }
         history.Undo();
         if (history.GetComIndex() == -1) break;
         cmd = history.GetCom();
         if (cmd.getMark()) break;
     }
     historyRecording = recording;
-    return true;
+    return ok;
 }
 
 bool zj_Operation::RedoToMark() {
     if (!history.Redo()) return false;
     const bool recording = historyRecording;
     historyRecording = false;
+    bool ok = true;
     for (;;) {
         zj_HistoryCommand cmd = history.GetCom();
-        RedoCommand(cmd);
+        if (!RedoCommand(cmd)) {
+            history.Undo();
+            ok = false;
+            break;
+        }
         if (cmd.getMark()) break;
         if (!history.Redo()) break;
     }
     historyRecording = recording;
-    return true;
+    return ok;
 }
 
 zj_Loop* zj_Operation::getOtherLoopOnEdge(zj_Loop* loop, zj_Edge* e) const {

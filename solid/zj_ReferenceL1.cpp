@@ -14,11 +14,11 @@ zj_Loop* zj_ReferenceL1::makeNewLoop() { return dataBase ? dataBase->GetNewLoop(
 zj_Loop* zj_ReferenceL1::makeNewLoop(int id) { return dataBase ? dataBase->GetNewLoop(id) : nullptr; }
 
 bool zj_ReferenceL1::removeVertex(zj_Vertex* v) {
-    return dataBase && v && dataBase->RemoveVertex(v->getID());
+    return dataBase && dataBase->ExistVertex(v) && dataBase->RemoveVertex(v->getID());
 }
-bool zj_ReferenceL1::removeHalf(zj_Half* h) { return dataBase && h && dataBase->RemoveHalf(h->getID()); }
-bool zj_ReferenceL1::removeEdge(zj_Edge* e) { return dataBase && e && dataBase->RemoveEdge(e->getID()); }
-bool zj_ReferenceL1::removeLoop(zj_Loop* l) { return dataBase && l && dataBase->RemoveLoop(l->getID()); }
+bool zj_ReferenceL1::removeHalf(zj_Half* h) { return dataBase && dataBase->ExistHalf(h) && dataBase->RemoveHalf(h->getID()); }
+bool zj_ReferenceL1::removeEdge(zj_Edge* e) { return dataBase && dataBase->ExistEdge(e) && dataBase->RemoveEdge(e->getID()); }
+bool zj_ReferenceL1::removeLoop(zj_Loop* l) { return dataBase && dataBase->ExistLoop(l) && dataBase->RemoveLoop(l->getID()); }
 
 bool zj_ReferenceL1::existVertex(int id) const { return dataBase && dataBase->ExistVertex(id); }
 bool zj_ReferenceL1::existVertex(const zj_Vertex* v) const { return dataBase && dataBase->ExistVertex(v); }

@@ -27,7 +27,8 @@ public:
     zj_Loop* makeNewLoop();
     zj_Loop* makeNewLoop(int id);
 
-    // Deletes the element of the element's ID; false for null or an ID not in use.
+    // Deletes the element; false for null and for an element that is not live in this
+    // store (deleted, or of another store even when its ID is in use here).
     bool removeVertex(zj_Vertex* v);
     bool removeHalf(zj_Half* h);
     bool removeEdge(zj_Edge* e);
