@@ -1,0 +1,245 @@
+#pragma once
+
+// A seeded random driver of a solid's public Euler operations, shared by the random-sequence
+// test and the solid operations benchmark. Each step picks an operation from a fixed mix and
+// random arguments: mostly live elements of the solid, sometimes null or deleted ones, and
+// corners and half pairs drawn from one chain often enough that loops get made, split and
+// joined. Many steps are refused; that is part of what is exercised. No test framework here.
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "core/zj_Vector.h"
+#include "solid/zj_DataBase.h"
+#include "solid/zj_Operation.h"
+
+class RandomEdits {
+public:
+    enum Kind {
+        kMakeVertex,
+        kDeleteVertex,
+        kMoveVertex,
+        kMakeLoneEdge,
+        kMakeEdgeFromCorner,
+        kMakeEdgeBetweenCorners,
+        kDeleteEdge,
+        kMakeLoop,
+        kDeleteLoop,
+        kSeparateLoop,
+        kUniteLoop,
+        kSeparateEdge,
+        kUniteEdge,
+        kReverseAllLoops,
+        kKindCount
+    };
+
+    static const char* name(Kind k) {
+        static const char* const kNames[kKindCount] = {
+            "makeVertex",   "deleteVertex", "moveVertex", "makeEdge (lone)",
+            "makeEdge (corner)", "makeEdge (two corners)", "deleteEdge", "makeLoop",
+            "deleteLoop",   "separateLoop", "uniteLoop",  "separateEdge",
+            "uniteEdge",    "ReverseAllLoops"};
+        return kNames[k];
+    }
+
+    RandomEdits(zj_Operation& op, unsigned seed) : op(op), rng(seed) {}
+
+    // Runs one random operation, or the next planned one; true when it succeeded. `kind`
+    // tells which one it was.
+    bool step(Kind& kind) {
+        bool ok;
+        if (!plan.empty()) {
+            kind = plan.front().first;
+            ok = plan.front().second();
+            plan.pop_front();
+        } else {
+            kind = pickKind();
+            ok = run(kind);
+        }
+        ++tried[kind];
+        if (ok) ++done[kind];
+        return ok;
+    }
+
+    // Plans the steps that build a closed polygon of n corners (3 to 8) with loops on both
+    // sides, one public operation per step: the vertices, a lone edge, the chain, the closing
+    // edge and the two loops. The steps run first, without anything else in between.
+    void planPolygon(int n) {
+        auto v = std::make_shared<std::vector<zj_Vertex*>>();
+        auto e = std::make_shared<std::vector<zj_Edge*>>();
+        const zj_Vector centre = position();
+        const double kTurn = 2 * std::acos(-1.0) / n;
+        for (int k = 0; k < n; ++k) {
+            const zj_Vector p = centre + zj_Vector(2 * std::cos(k * kTurn), 2 * std::sin(k * kTurn), 0);
+            plan.emplace_back(kMakeVertex, [this, v, p] {
+                v->push_back(op.makeVertex(p));
+                return v->back() != nullptr;
+            });
+        }
+        plan.emplace_back(kMakeLoneEdge, [this, v, e] {
+            e->push_back(op.makeEdge((*v)[0], (*v)[1]));
+            return e->back() != nullptr;
+        });
+        for (int k = 1; k + 1 < n; ++k)
+            plan.emplace_back(kMakeEdgeFromCorner, [this, v, e, k] {
+                zj_Half* ha = (*e)[std::size_t(k - 1)]->getLeftHalf();
+                e->push_back(op.makeEdge((*v)[std::size_t(k)], (*v)[std::size_t(k + 1)], ha,
+                                         ha->getNextHalf()));
+                return e->back() != nullptr;
+            });
+        plan.emplace_back(kMakeEdgeBetweenCorners, [this, v, e, n] {
+            zj_Half* ha1 = (*e)[std::size_t(n - 2)]->getLeftHalf();
+            zj_Half* ha2 = (*e)[0]->getRightHalf();
+            e->push_back(op.makeEdge((*v)[std::size_t(n - 1)], (*v)[0], ha1, ha1->getNextHalf(), ha2,
+                                     ha2->getNextHalf()));
+            return e->back() != nullptr;
+        });
+        plan.emplace_back(kMakeLoop, [this, e] { return op.makeLoop((*e)[0]->getLeftHalf()) != nullptr; });
+        plan.emplace_back(kMakeLoop, [this, e] { return op.makeLoop((*e)[0]->getRightHalf()) != nullptr; });
+    }
+    bool planned() const { return !plan.empty(); }
+
+    // Per kind: how often it was run, and how often it succeeded.
+    std::array<long, kKindCount> tried{};
+    std::array<long, kKindCount> done{};
+
+private:
+    Kind pickKind() {
+        // Weights: building steps are more frequent, so the solids grow loops to work on.
+        static const int kWeights[kKindCount] = {12, 2, 3, 6, 18, 16, 3, 12, 2, 12, 8, 8, 8, 1};
+        int total = 0;
+        for (int w : kWeights) total += w;
+        int r = uniform(total);
+        for (int k = 0; k < kKindCount; ++k) {
+            if (r < kWeights[k]) return Kind(k);
+            r -= kWeights[k];
+        }
+        return kMakeVertex;
+    }
+
+    int uniform(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    zj_Vector position() {
+        // A coarse grid, so that positions coincide and loops degenerate now and then.
+        return zj_Vector(uniform(5), uniform(5), uniform(3) == 0 ? uniform(2) : 0);
+    }
+
+    const zj_DataBase& store() const { return *op.getDataBase(); }
+
+    // A random live element by slot, preferring one that `wanted` accepts; null when a few
+    // tries find no live one.
+    template <class T, class Get, class Want>
+    T* pick(std::size_t slots, Get get, Want wanted) {
+        if (slots == 0) return nullptr;
+        T* found = nullptr;
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            T* e = get(1 + uniform(int(slots)));
+            if (!e) continue;
+            found = e;
+            if (wanted(e)) break;
+        }
+        return found;
+    }
+    template <class T, class Get>
+    T* pick(std::size_t slots, Get get) {
+        return pick<T>(slots, get, [](T*) { return true; });
+    }
+    zj_Vertex* vertex() {
+        return pick<zj_Vertex>(store().getVertexSlotCount(), [this](int id) { return op.getVertex(id); });
+    }
+    zj_Vertex* isolatedVertex() {
+        return pick<zj_Vertex>(
+            store().getVertexSlotCount(), [this](int id) { return op.getVertex(id); },
+            [](zj_Vertex* v) { return !v->getOneHalf(); });
+    }
+    zj_Half* half() {
+        return pick<zj_Half>(store().getHalfSlotCount(), [this](int id) { return op.getHalf(id); });
+    }
+    zj_Half* looplessHalf() {
+        return pick<zj_Half>(
+            store().getHalfSlotCount(), [this](int id) { return op.getHalf(id); },
+            [](zj_Half* h) { return !h->getParentLoop(); });
+    }
+    zj_Edge* edge() {
+        return pick<zj_Edge>(store().getEdgeSlotCount(), [this](int id) { return op.getEdge(id); });
+    }
+    zj_Edge* edgeBetweenLoops() {
+        return pick<zj_Edge>(
+            store().getEdgeSlotCount(), [this](int id) { return op.getEdge(id); },
+            [this](zj_Edge* e) { return op.getEdgeStatus(e) == 3; });
+    }
+    zj_Loop* loop() {
+        return pick<zj_Loop>(store().getLoopSlotCount(), [this](int id) { return op.getLoop(id); });
+    }
+    // A half a few steps along next from h (h itself for 0).
+    zj_Half* along(zj_Half* h, int steps) {
+        for (int i = 0; h && i < steps; ++i) h = h->getNextHalf();
+        return h;
+    }
+
+    bool run(Kind kind) {
+        switch (kind) {
+        case kMakeVertex:
+            return op.makeVertex(position()) != nullptr;
+        case kDeleteVertex:
+            return op.deleteVertex(vertex());
+        case kMoveVertex:
+            return op.moveVertex(vertex(), position());
+        case kMakeLoneEdge: {
+            zj_Vertex* a = isolatedVertex();
+            zj_Vertex* b = isolatedVertex();
+            return a != b && op.makeEdge(a, b) != nullptr;
+        }
+        case kMakeEdgeFromCorner: {
+            zj_Half* hb = looplessHalf();
+            zj_Vertex* to = isolatedVertex();
+            if (!hb || !to) return false;
+            return op.makeEdge(hb->getVertex(), to, hb->getPrevHalf(), hb) != nullptr;
+        }
+        case kMakeEdgeBetweenCorners: {
+            zj_Half* hb1 = looplessHalf();
+            if (!hb1) return false;
+            // Two corners of one chain split it (closing a cycle); of two chains join them.
+            zj_Half* hb2 = uniform(4) ? along(hb1, 2 + uniform(6)) : looplessHalf();
+            if (!hb2) return false;
+            return op.makeEdge(hb1->getVertex(), hb2->getVertex(), hb1->getPrevHalf(), hb1,
+                               hb2->getPrevHalf(), hb2) != nullptr;
+        }
+        case kDeleteEdge:
+            return op.deleteEdge(edge());
+        case kMakeLoop:
+            return op.makeLoop(looplessHalf()) != nullptr;
+        case kDeleteLoop:
+            return op.deleteLoop(loop());
+        case kSeparateLoop: {
+            zj_Loop* l = loop();
+            zj_Half* ha = l ? along(l->getOneHalf(), uniform(8)) : half();
+            zj_Half* hb = along(ha, 2 + uniform(6));
+            return op.separateLoop(ha, hb) != nullptr;
+        }
+        case kUniteLoop:
+            // Often the edge made last: a fresh cut of a loop can be joined again.
+            return op.uniteLoop(uniform(2) ? op.getLastEdge() : edge());
+        case kSeparateEdge:
+            return op.separateEdge(uniform(2) ? edgeBetweenLoops() : edge()) != nullptr;
+        case kUniteEdge:
+            // Often the vertex made last: a fresh split of an edge can be joined again.
+            return op.uniteEdge(uniform(2) ? op.getLastVertex() : vertex());
+        case kReverseAllLoops:
+            op.ReverseAllLoops();
+            return true;
+        case kKindCount:
+            break;
+        }
+        return false;
+    }
+
+    zj_Operation& op;
+    std::mt19937 rng;
+    std::deque<std::pair<Kind, std::function<bool()>>> plan;
+};

@@ -1,0 +1,131 @@
+// Seeded random sequences of public Euler operations with recording on. After every step the
+// solid is sound; a refused step changes nothing and records nothing; undo and redo between
+// marks give back the stores seen before, IDs included; undoing everything gives the empty
+// store and redoing everything the final one. A seed that fails here replays exactly.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "OperationFixtures.h"
+#include "RandomEdits.h"
+#include "SolidSoundness.h"
+
+namespace {
+
+struct Totals {
+    std::array<long, RandomEdits::kKindCount> tried{}, done{};
+    long undos = 0, redos = 0;
+};
+
+std::unique_ptr<zj_DataBase> snapshot(const zj_DataBase& db) {
+    auto copy = std::make_unique<zj_DataBase>();
+    copy->CloneFrom(&db);
+    return copy;
+}
+
+// Runs one sequence; returns "" or a description of the first fault.
+std::string runSequence(unsigned seed, int steps, Totals& totals) {
+    OpSolid s;
+    s.op.SetHistoryRecording(true);
+    RandomEdits edits(s.op, seed);
+    std::mt19937 side(seed ^ 0x5eedu);
+    // states[k]: the store after k marked steps; `at` is the step now in effect.
+    std::vector<std::unique_ptr<zj_DataBase>> states;
+    states.push_back(snapshot(s.db));
+    std::size_t at = 0;
+    auto fault = [&](int step, const std::string& what) {
+        return "step " + std::to_string(step) + ": " + what;
+    };
+    for (int i = 0; i < steps; ++i) {
+        const int choice = edits.planned() ? -1 : std::uniform_int_distribution<int>(0, 13)(side);
+        if (choice == 2 && at < 8) edits.planPolygon(3 + int(side() % 6));
+        if (choice == 0 && at > 0) {
+            if (!s.op.UndoToMark()) return fault(i, "undo refused");
+            --at;
+            ++totals.undos;
+            if (!s.db.Compare(states[at].get())) return fault(i, "undo did not restore the store");
+        } else if (choice == 1 && at + 1 < states.size()) {
+            if (!s.op.RedoToMark()) return fault(i, "redo refused");
+            ++at;
+            ++totals.redos;
+            if (!s.db.Compare(states[at].get())) return fault(i, "redo did not repeat the step");
+        } else {
+            const int before = s.op.getHistory().GetComIndex();
+            RandomEdits::Kind kind;
+            const bool ok = edits.step(kind);
+            const std::string what = RandomEdits::name(kind);
+            if (!ok) {
+                if (!s.db.Compare(states[at].get())) return fault(i, "refused " + what + " changed the store");
+                if (s.op.getHistory().GetComIndex() != before) return fault(i, "refused " + what + " was recorded");
+            } else {
+                if (s.op.getHistory().GetComIndex() != before + 1)
+                    return fault(i, what + " did not record one command");
+                s.op.MarkHistory();
+                states.resize(at + 1);
+                states.push_back(snapshot(s.db));
+                ++at;
+            }
+            if (std::string bad = solid_soundness::check(s.db); !bad.empty()) return fault(i, what + ": " + bad);
+            continue;
+        }
+        if (std::string bad = solid_soundness::check(s.db); !bad.empty()) return fault(i, "replay: " + bad);
+    }
+    // Redo to the end, undo to the start, redo to the end again.
+    while (at + 1 < states.size()) {
+        if (!s.op.RedoToMark()) return "redo to the end refused";
+        if (!s.db.Compare(states[++at].get())) return "redo to the end differs";
+    }
+    while (at > 0) {
+        if (!s.op.UndoToMark()) return "undo to the start refused at " + std::to_string(at);
+        --at;
+        if (std::string bad = solid_soundness::check(s.db); !bad.empty()) return "undo to the start: " + bad;
+        if (!s.db.Compare(states[at].get())) return "undo to the start differs at " + std::to_string(at);
+    }
+    if (s.op.getVertexNum() != 0 || s.op.getHalfNum() != 0 || s.op.getEdgeNum() != 0 ||
+        s.op.getLoopNum() != 0)
+        return "undo to the start left elements";
+    if (s.op.UndoToMark()) return "undo beyond the start";
+    while (s.op.RedoToMark()) {
+        ++at;
+        if (std::string bad = solid_soundness::check(s.db); !bad.empty()) return "redo: " + bad;
+    }
+    if (at + 1 != states.size()) return "redo to the end stopped early";
+    if (!s.db.Compare(states.back().get())) return "redo to the end gives another store";
+    for (int k = 0; k < RandomEdits::kKindCount; ++k) {
+        totals.tried[std::size_t(k)] += edits.tried[std::size_t(k)];
+        totals.done[std::size_t(k)] += edits.done[std::size_t(k)];
+    }
+    return "";
+}
+
+TEST(ZjRandomEdits, SoundAfterEveryStepAndUndoRedoRoundTrips) {
+    constexpr unsigned kSeeds = 2000;
+    constexpr int kSteps = 60;
+    Totals totals;
+    int failures = 0;
+    for (unsigned seed = 1; seed <= kSeeds && failures < 5; ++seed) {
+        const std::string fault = runSequence(seed, kSteps, totals);
+        if (!fault.empty()) {
+            ++failures;
+            ADD_FAILURE() << "seed " << seed << ", " << fault;
+        }
+    }
+    // The mix reaches every operation, successful and refused, and the replays.
+    for (int k = 0; k < RandomEdits::kKindCount; ++k) {
+        SCOPED_TRACE(RandomEdits::name(RandomEdits::Kind(k)));
+        EXPECT_GE(totals.done[std::size_t(k)], 20);
+        if (k != RandomEdits::kReverseAllLoops && k != RandomEdits::kMakeVertex) {
+            EXPECT_GT(totals.tried[std::size_t(k)], totals.done[std::size_t(k)]);
+        }
+        std::printf("%-24s %6ld of %6ld\n", RandomEdits::name(RandomEdits::Kind(k)),
+                    totals.done[std::size_t(k)], totals.tried[std::size_t(k)]);
+    }
+    std::printf("undo %ld, redo %ld\n", totals.undos, totals.redos);
+    EXPECT_GT(totals.undos, 1000);
+    EXPECT_GT(totals.redos, 300);
+}
+
+}  // namespace
