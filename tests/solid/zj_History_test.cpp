@@ -201,4 +201,38 @@ TEST(ZjHistory, InitForgetsEverything) {
     EXPECT_EQ(h.GetCom().getIntStart(), 0);
 }
 
+TEST(ZjHistory, OpenAfterUndoCutsEveryTypedStack) {
+    zj_History h;
+    record(h, 16, 0);
+    ASSERT_TRUE(h.Open(3));
+    h.PushInt(4);
+    h.PushBool(false);
+    h.PushVec(zj_Vector(1, 2, 3));
+    h.PushDouble(0.5);
+    h.PushStr("gone");
+    ASSERT_TRUE(h.Close());
+    ASSERT_TRUE(h.Undo());
+    ASSERT_TRUE(h.Open(1));
+    ASSERT_TRUE(h.Close());
+    LogCapture log;
+    h.Print();
+    EXPECT_EQ(log.take(),
+              "Com[0] (16) = \n\tBool = ()\n\tInt = ()\n\tVec = ();\n\tdouble = ();\n\tString = ();\n"
+              "Com[1] (1) = \n\tBool = ()\n\tInt = ()\n\tVec = ();\n\tdouble = ();\n\tString = ();\n");
+    // Every argument of the undone command is gone from its stack.
+    EXPECT_EQ(h.GetInt(0), -1);
+    EXPECT_TRUE(h.GetBool(0));  // the fallback; the stored value was false
+    EXPECT_EQ(h.GetVec(0), zj_Vector(0, 0, 0));
+    EXPECT_EQ(h.GetDouble(0), 0.0);
+    EXPECT_EQ(h.GetStr(0), "");
+    const std::string overflow = "Stack OverFlow Error.";
+    EXPECT_EQ(log.take(), LogCapture::report("zj_History", "GetInt", 2, overflow) +
+                              LogCapture::report("zj_History", "GetBool", 2, overflow) +
+                              LogCapture::report("zj_History", "GetVec", 2, overflow) +
+                              LogCapture::report("zj_History", "GetDouble", 2, overflow) +
+                              LogCapture::report("zj_History", "GetStr", 2, overflow));
+    h.PrintSize();
+    EXPECT_EQ(log.take(), "ComSize = 2\nboolSize = 0\nintSize = 0\nvecSize = 0\n");
+}
+
 }  // namespace
