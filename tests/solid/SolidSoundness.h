@@ -15,9 +15,8 @@
 //   as edges.
 // The walks are bounded by the store's counts, so a damaged store cannot hang the check.
 
-#include <map>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "solid/zj_DataBase.h"
 
@@ -28,34 +27,35 @@ inline std::string id(const zj_TopologyElement* e) { return e ? std::to_string(e
 inline std::string check(const zj_DataBase& db) {
     const long halfCount = db.GetHalfNum();
     long seen = 0;
-    std::map<const zj_Vertex*, long> startsAt;
+    // Halves starting at each vertex, by vertex ID.
+    std::vector<long> startsAt(db.getVertexSlotCount() + 1, 0);
     for (const zj_Half* h = db.GetNextHalf(nullptr); h; h = db.GetNextHalf(h)) {
         ++seen;
-        const std::string name = "half " + id(h);
+        auto name = [h] { return "half " + id(h); };
         const zj_Half* n = h->getNextHalf();
         const zj_Half* p = h->getPrevHalf();
         const zj_Edge* e = h->getParentEdge();
         const zj_Vertex* v = h->getVertex();
-        if (!n || !p || !e || !v) return name + " misses a link";
-        if (!db.ExistHalf(n) || !db.ExistHalf(p)) return name + ": next or prev not live here";
-        if (!db.ExistEdge(e)) return name + ": edge " + id(e) + " not live here";
-        if (!db.ExistVertex(v)) return name + ": vertex " + id(v) + " not live here";
+        if (!n || !p || !e || !v) return name() + " misses a link";
+        if (!db.ExistHalf(n) || !db.ExistHalf(p)) return name() + ": next or prev not live here";
+        if (!db.ExistEdge(e)) return name() + ": edge " + id(e) + " not live here";
+        if (!db.ExistVertex(v)) return name() + ": vertex " + id(v) + " not live here";
         if (h->getParentLoop() && !db.ExistLoop(h->getParentLoop()))
-            return name + ": loop " + id(h->getParentLoop()) + " not live here";
-        if (n->getPrevHalf() != h) return name + ": next's prev is " + id(n->getPrevHalf());
-        if (p->getNextHalf() != h) return name + ": prev's next is " + id(p->getNextHalf());
+            return name() + ": loop " + id(h->getParentLoop()) + " not live here";
+        if (n->getPrevHalf() != h) return name() + ": next's prev is " + id(n->getPrevHalf());
+        if (p->getNextHalf() != h) return name() + ": prev's next is " + id(p->getNextHalf());
         if (e->getLeftHalf() != h && e->getRightHalf() != h)
-            return name + ": edge " + id(e) + " does not hold it";
+            return name() + ": edge " + id(e) + " does not hold it";
         const zj_Half* m = h->getMate();
-        if (!m || m == h || m->getParentEdge() != e) return name + ": no proper mate";
+        if (!m || m == h || m->getParentEdge() != e) return name() + ": no proper mate";
         if (n->getVertex() != m->getVertex())
-            return name + ": next starts at " + id(n->getVertex()) + ", not where it ends";
+            return name() + ": next starts at " + id(n->getVertex()) + ", not where it ends";
         if (n->getParentLoop() != h->getParentLoop())
-            return name + ": next bounds loop " + id(n->getParentLoop()) + ", it bounds " +
+            return name() + ": next bounds loop " + id(n->getParentLoop()) + ", it bounds " +
                    id(h->getParentLoop());
         if (h->getParentLoop() && m->getParentLoop() == h->getParentLoop())
-            return name + ": loop " + id(h->getParentLoop()) + " holds both halves of its edge";
-        ++startsAt[v];
+            return name() + ": loop " + id(h->getParentLoop()) + " holds both halves of its edge";
+        ++startsAt[std::size_t(v->getID())];
     }
     if (seen != halfCount) return "iterated halves disagree with the half count";
 
@@ -75,25 +75,26 @@ inline std::string check(const zj_DataBase& db) {
     long vertices = 0;
     for (const zj_Vertex* v = db.GetNextVertex(nullptr); v; v = db.GetNextVertex(v)) {
         ++vertices;
-        const std::string name = "vertex " + id(v);
+        auto name = [v] { return "vertex " + id(v); };
         const zj_Half* one = v->getOneHalf();
-        const long starts = startsAt.count(v) ? startsAt[v] : 0;
+        const long starts = startsAt[std::size_t(v->getID())];
         if (!one) {
-            if (starts) return name + " has halves but no one half";
+            if (starts) return name() + " has halves but no one half";
             continue;
         }
-        if (!db.ExistHalf(one)) return name + ": one half not live here";
-        if (one->getVertex() != v) return name + ": one half starts at " + id(one->getVertex());
-        std::set<const zj_Half*> rotation;
+        if (!db.ExistHalf(one)) return name() + ": one half not live here";
+        if (one->getVertex() != v) return name() + ": one half starts at " + id(one->getVertex());
+        // A walk that comes back to its start visits no half twice on the way, so counting
+        // its steps is enough.
+        long rotation = 0;
         const zj_Half* q = one;
         do {
-            if (!rotation.insert(q).second || long(rotation.size()) > halfCount)
-                return name + ": rotation does not come back to the one half";
-            if (q->getVertex() != v) return name + ": rotation reaches half " + id(q);
+            if (++rotation > halfCount) return name() + ": rotation does not come back to the one half";
+            if (q->getVertex() != v) return name() + ": rotation reaches half " + id(q);
             q = q->getMate()->getNextHalf();
         } while (q != one);
-        if (long(rotation.size()) != starts)
-            return name + ": rotation visits " + std::to_string(rotation.size()) + " of " +
+        if (rotation != starts)
+            return name() + ": rotation visits " + std::to_string(rotation) + " of " +
                    std::to_string(starts) + " halves";
     }
     if (vertices != db.GetVertexNum()) return "iterated vertices disagree with the vertex count";
@@ -101,15 +102,15 @@ inline std::string check(const zj_DataBase& db) {
     long loops = 0;
     for (const zj_Loop* l = db.GetNextLoop(nullptr); l; l = db.GetNextLoop(l)) {
         ++loops;
-        const std::string name = "loop " + id(l);
+        auto name = [l] { return "loop " + id(l); };
         const zj_Half* one = l->getOneHalf();
-        if (!one || !db.ExistHalf(one)) return name + ": one half missing or not live here";
-        if (one->getParentLoop() != l) return name + ": one half bounds " + id(one->getParentLoop());
+        if (!one || !db.ExistHalf(one)) return name() + ": one half missing or not live here";
+        if (one->getParentLoop() != l) return name() + ": one half bounds " + id(one->getParentLoop());
         long steps = 0;
         const zj_Half* h = one;
         do {
-            if (++steps > halfCount) return name + ": chain does not close";
-            if (h->getParentLoop() != l) return name + ": chain reaches half " + id(h);
+            if (++steps > halfCount) return name() + ": chain does not close";
+            if (h->getParentLoop() != l) return name() + ": chain reaches half " + id(h);
             h = h->getNextHalf();
         } while (h != one);
     }

@@ -2,7 +2,6 @@
 // solid is sound; a refused step changes nothing and records nothing; undo and redo between
 // marks give back the stores seen before, IDs included; undoing everything gives the empty
 // store and redoing everything the final one. A seed that fails here replays exactly.
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,12 +100,16 @@ std::string runSequence(unsigned seed, int steps, Totals& totals) {
     return "";
 }
 
-TEST(ZjRandomEdits, SoundAfterEveryStepAndUndoRedoRoundTrips) {
-    constexpr unsigned kSeeds = 2000;
+// Seeds 1 to 2000 in four blocks, so that the blocks run side by side.
+class ZjRandomEdits : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(ZjRandomEdits, SoundAfterEveryStepAndUndoRedoRoundTrips) {
+    constexpr unsigned kSeedsPerBlock = 500;
     constexpr int kSteps = 60;
     Totals totals;
     int failures = 0;
-    for (unsigned seed = 1; seed <= kSeeds && failures < 5; ++seed) {
+    const unsigned first = 1 + GetParam() * kSeedsPerBlock;
+    for (unsigned seed = first; seed < first + kSeedsPerBlock && failures < 5; ++seed) {
         const std::string fault = runSequence(seed, kSteps, totals);
         if (!fault.empty()) {
             ++failures;
@@ -120,12 +123,11 @@ TEST(ZjRandomEdits, SoundAfterEveryStepAndUndoRedoRoundTrips) {
         if (k != RandomEdits::kReverseAllLoops && k != RandomEdits::kMakeVertex) {
             EXPECT_GT(totals.tried[std::size_t(k)], totals.done[std::size_t(k)]);
         }
-        std::printf("%-24s %6ld of %6ld\n", RandomEdits::name(RandomEdits::Kind(k)),
-                    totals.done[std::size_t(k)], totals.tried[std::size_t(k)]);
     }
-    std::printf("undo %ld, redo %ld\n", totals.undos, totals.redos);
-    EXPECT_GT(totals.undos, 1000);
-    EXPECT_GT(totals.redos, 300);
+    EXPECT_GT(totals.undos, 250);
+    EXPECT_GT(totals.redos, 75);
 }
+
+INSTANTIATE_TEST_SUITE_P(SeedBlocks, ZjRandomEdits, ::testing::Values(0u, 1u, 2u, 3u));
 
 }  // namespace
