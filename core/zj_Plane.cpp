@@ -70,8 +70,16 @@ bool zj_isSegmentCrossing(const zj_Vector& p1, const zj_Vector& p2, const zj_Vec
 
 bool zj_isLineCrossing(const zj_Vector& a, const zj_Vector& b, const zj_Vector& c,
                        const zj_Vector& d) {
-    zj_Matrix m = columns(b - a, c - d, zj_Vector(1, 1, 1));
-    if (m.inverse()) return true;
+    // As in zj_isSegmentCrossing: solve a + s (b - a) + u n = c + t (d - c) with n the unit
+    // normal of the two directions, so u is the distance between the lines and skew lines
+    // are told from lines that meet. Parallel directions leave n zero and the solve fails.
+    zj_Vector da = b - a;
+    zj_Vector dc = c - d;
+    zj_Vector n = zj_crossProduct(da, dc);
+    double nn = n.squaredLength();
+    if (nn > 0) n /= std::sqrt(nn);
+    zj_Matrix m = columns(da, dc, n);
+    if (m.inverse()) return std::fabs(apply(m, c - a).z) <= 1e-8;
     return zj_isCollinear(a, b, c);
 }
 

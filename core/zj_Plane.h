@@ -21,8 +21,9 @@ bool zj_isPointOnSegment(const zj_Vector& p, const zj_Vector& q, const zj_Vector
 bool zj_isSegmentCrossing(const zj_Vector& p1, const zj_Vector& p2, const zj_Vector& q1,
                           const zj_Vector& q2, bool closed);
 
-// True when the matrix with columns b - a, c - d and (1, 1, 1) can be inverted by the
-// general inverse; otherwise zj_isCollinear(a, b, c).
+// Whether the line through a and b meets the line through c and d: for directions that are
+// not parallel, true when the lines come within 1e-8 of each other (false for skew lines);
+// for parallel directions, zj_isCollinear(a, b, c), so only collinear lines meet.
 bool zj_isLineCrossing(const zj_Vector& a, const zj_Vector& b, const zj_Vector& c,
                        const zj_Vector& d);
 

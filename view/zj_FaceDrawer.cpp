@@ -79,7 +79,7 @@ void zj_FaceDrawer::drawFlat(zj_IndexFaceSet* faces) {
     GLenum primitive;
     int corners;
     if (!primitiveOf(faces, primitive, corners)) return;
-    glShadeModel(GL_FLAT);
+    zj_detail::setShadeModel(GL_FLAT);
     faces->updateFaceNormals();
     const auto& positions = faces->getPositionArray();
     const auto& normals = faces->getFaceNormalArray();
@@ -98,7 +98,7 @@ void zj_FaceDrawer::drawSmooth(zj_IndexFaceSet* faces) {
     GLenum primitive;
     int corners;
     if (!primitiveOf(faces, primitive, corners)) return;
-    glShadeModel(GL_SMOOTH);
+    zj_detail::setShadeModel(GL_SMOOTH);
     faces->updateVertexNormals();
     const auto& positions = faces->getPositionArray();
     const auto& normals = faces->getVertexNormalArray();
@@ -125,7 +125,7 @@ void zj_FaceDrawer::drawPerFaceMaterial(zj_Model* model, zj_IndexFaceSet* faces,
     GLenum primitive;
     int corners;
     if (!primitiveOf(faces, primitive, corners)) return;
-    glShadeModel(GL_FLAT);
+    zj_detail::setShadeModel(GL_FLAT);
     faces->updateFaceNormals();
     const auto& positions = faces->getPositionArray();
     const auto& normals = faces->getFaceNormalArray();

@@ -339,7 +339,7 @@ void zj_TextureDrawer::drawIFSTexture(zj_IFSTexture* texture) {
         paddedCoords[2 * i + 1] = coords[i].v;
     }
 
-    glShadeModel(GL_SMOOTH);
+    zj_detail::setShadeModel(GL_SMOOTH);
     if (arrayMode) {
         zj_detail::useClientArrays(true, true, true);
         glVertexPointer(3, GL_FLOAT, 0, positions.data());

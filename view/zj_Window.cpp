@@ -237,11 +237,16 @@ unsigned char zj_Window::getLastKey() {
     return lastKey;
 }
 
-bool zj_Window::isPointerInside() const {
+void zj_Window::pointerInTopWindow(int& px, int& py) const {
     const Fl_Window* top = top_window();
     if (!top) top = this;
-    int px = Fl::event_x_root() - top->x();
-    int py = Fl::event_y_root() - top->y();
+    px = Fl::event_x_root() - top->x();
+    py = Fl::event_y_root() - top->y();
+}
+
+bool zj_Window::isPointerInside() const {
+    int px, py;
+    pointerInTopWindow(px, py);
     return posX <= px && px < posX + width && posY <= py && py < posY + height;
 }
 
@@ -262,8 +267,12 @@ void zj_Window::getPointerPosition(int& x, int& y, bool insideOnly) const {
         x = y = -1;
         return;
     }
-    x = Fl::event_x() - posX;
-    y = Fl::event_y() - posY;
+    // From the root position, as isPointerInside: Fl::event_x is relative to whichever
+    // window took the last event, which need not be this view's top-level window.
+    int px, py;
+    pointerInTopWindow(px, py);
+    x = px - posX;
+    y = py - posY;
 }
 
 void zj_Window::waitForClick(int& x, int& y) {

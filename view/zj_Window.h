@@ -80,10 +80,13 @@ public:
     // any index outside 0 to 31 answers false.
     bool isSpecialKeyDown(int index, bool insideOnly) const;
     unsigned char getLastKey();
+    // The pointer is taken from its root position less the top-level window's position, so
+    // isPointerInside and getPointerPosition agree whichever window took the last event.
     bool isPointerInside() const;
     // Buttons 0, 1, 2 are FLTK's buttons 1 to 3; others answer false.
     bool isMouseButtonDown(int button, bool insideOnly) const;
     int takeWheelSteps();
+    // In pixels from the view's top-left corner; (-1, -1) with insideOnly when outside.
     void getPointerPosition(int& x, int& y, bool insideOnly) const;
     // Runs FLTK until the left button is down inside the window (or another button, or no
     // window is left); the position is the last one seen inside, (-1, -1) if none.
@@ -117,6 +120,8 @@ private:
     // window whose context is the last to go releases the texture list first.
     void noteContext();
     void forgetContext();
+    // The pointer's position in the top-level window's coordinates.
+    void pointerInTopWindow(int& px, int& py) const;
 
     std::string labelText;  // FLTK keeps only the pointer: the window keeps the text
     zj_DrawEngine engine;

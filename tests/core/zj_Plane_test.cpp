@@ -103,13 +103,40 @@ TEST(ZjPredicates, SegmentCrossingParameterBounds) {
     }
 }
 
-TEST(ZjPredicates, LineCrossingAndCosine) {
-    // Independent of (1, 1, 1): invertible.
-    EXPECT_TRUE(zj_isLineCrossing({0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}));
-    // Parallel directions: the collinearity of a, b, c decides.
-    EXPECT_TRUE(zj_isLineCrossing({0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {4, 0, 0}));
-    EXPECT_FALSE(zj_isLineCrossing({0, 0, 0}, {1, 0, 0}, {3, 1, 0}, {4, 1, 0}));
+struct LineCase {
+    const char* name;
+    zj_Vector a, b, c, d;
+    bool meet;
+};
+const LineCase kLineCases[] = {
+    {"lines meeting at a shared start", {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, true},
+    {"lines meeting beyond both given points", {0, 0, 0}, {1, 0, 0}, {5, 3, 0}, {5, 4, 0}, true},
+    {"lines meeting off the axes", {1, 2, 3}, {2, 3, 5}, {4, 0, 1}, {3.5, 2, 4}, true},
+    {"lines meeting in a plane that holds (1, 1, 1)", {0, 0, 0}, {1, 1, 2}, {1, 1, 0},
+     {0, 0, 2}, true},
+    {"parallel lines apart", {0, 0, 0}, {1, 0, 0}, {3, 1, 0}, {4, 1, 0}, false},
+    {"parallel lines in another plane", {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}, false},
+    {"collinear lines", {0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {4, 0, 0}, true},
+    {"collinear lines given the other way round", {0, 0, 0}, {1, 0, 0}, {4, 0, 0},
+     {-2, 0, 0}, true},
+    {"skew lines one unit apart", {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 1, 1}, false},
+    {"skew lines off the axes", {0, 0, 0}, {1, 1, 0}, {0, 1, 1}, {1, 0, 2}, false},
+    {"skew lines 1e-6 apart", {0, 0, 0}, {1, 0, 0}, {0.5, -1, 1e-6}, {0.5, 1, 1e-6}, false},
+    {"lines 1e-9 apart count as meeting", {0, 0, 0}, {1, 0, 0}, {0.5, -1, 1e-9},
+     {0.5, 1, 1e-9}, true},
+};
 
+TEST(ZjPredicates, LineCrossingTellsMeetingFromParallelCollinearAndSkewLines) {
+    for (const LineCase& c : kLineCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(zj_isLineCrossing(c.a, c.b, c.c, c.d), c.meet);
+        // Which line comes first does not matter, nor the order of the points on each.
+        EXPECT_EQ(zj_isLineCrossing(c.c, c.d, c.a, c.b), c.meet);
+        EXPECT_EQ(zj_isLineCrossing(c.b, c.a, c.d, c.c), c.meet);
+    }
+}
+
+TEST(ZjPredicates, Cosine) {
     EXPECT_NEAR(zj_getCosine({2, 0, 0}, {1, 1, 0}), std::sqrt(0.5), 1e-15);
     EXPECT_NEAR(zj_getCosine({0, 3, 0}, {0, -1, 0}), -1, 1e-15);
     EXPECT_EQ(zj_getCosine({0.9e-6, 0, 0}, {1, 0, 0}), 0);

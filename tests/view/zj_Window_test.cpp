@@ -244,6 +244,49 @@ TEST(ZjWindow, MouseQueriesReadFltkEventState) {
     Fl::e_state = 0;
 }
 
+TEST(ZjWindow, PointerPositionOfAViewAwayFromTheCornerFollowsTheRootPosition) {
+    // The view sits at (100, 60) inside its top-level window.
+    Fl_Window top(0, 0, 240, 160, "Host");
+    zj_Window* view = new zj_Window(100, 60, 80, 50, "ZJ Window");
+    top.end();
+    top.show();
+    view->show();
+    int topX = top.x(), topY = top.y();
+    // FLTK's event position relative to the window that took the last event, here one
+    // that disagrees with the root position, as after an event in another window.
+    Fl::e_x = 3;
+    Fl::e_y = 4;
+    struct Case {
+        const char* name;
+        int rootX, rootY;  // relative to the top-level window
+        bool inside;
+        int x, y;  // expected, with the inside-only flag
+    };
+    const Case cases[] = {
+        {"view's top-left pixel", 100, 60, true, 0, 0},
+        {"inside", 130, 80, true, 30, 20},
+        {"view's bottom-right pixel", 179, 109, true, 79, 49},
+        {"left of the view, in the top-level window", 99, 80, false, -1, -1},
+        {"below the view", 130, 110, false, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fl::e_x_root = topX + c.rootX;
+        Fl::e_y_root = topY + c.rootY;
+        EXPECT_EQ(view->isPointerInside(), c.inside);
+        int x = 0, y = 0;
+        view->getPointerPosition(x, y, true);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+        // Without the flag the position is given outside too, on the same scale.
+        view->getPointerPosition(x, y, false);
+        EXPECT_EQ(x, c.rootX - 100);
+        EXPECT_EQ(y, c.rootY - 60);
+    }
+    top.hide();
+    Fl::check();
+}
+
 TEST(ZjWindow, EveryCaptureModeDeliversTheFramesPixels) {
     // Odd width: rows are not 4-byte aligned. Mode 2 reads the screen, so the window stays
     // clear of the windows other test programs open at the top left.

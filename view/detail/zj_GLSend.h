@@ -28,6 +28,24 @@ inline void sendMaterial(const zj_Material* material, bool lightsOn, bool switch
     }
 }
 
+// Sets the shade model a face route draws with. Mesa's llvmpipe draws the first primitive
+// batch after a change of the shade model still with the shading of the previous one (a
+// smooth sphere after the flat floor comes out faceted, the next one smooth) while its
+// software primitive pipeline is in use, which our GL set-up causes with polygon offset and
+// smooth points and lines on. A zero-area polygon right after the change takes that stale
+// batch and covers no pixel; a polygon, because GL never merges it into the triangles that
+// follow. Nothing is drawn when the model is already set. Not for picking routes: a
+// polygon, even an empty one, can be a selection hit.
+inline void setShadeModel(GLenum mode) {
+    GLint current = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &current);
+    if (static_cast<GLenum>(current) == mode) return;
+    glShadeModel(mode);
+    glBegin(GL_POLYGON);
+    for (int corner = 0; corner < 3; ++corner) glVertex3f(0, 0, 0);
+    glEnd();
+}
+
 // Enables exactly the client arrays an array draw supplies and disables the others, so no
 // draw reads pointers another shape left behind.
 inline void useClientArrays(bool vertex, bool normal, bool texCoord) {
