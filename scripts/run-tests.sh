@@ -18,4 +18,5 @@ run_suite() {
 run_suite build
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-asan -DZJ_SANITIZE=ON -DZJ_BUILD_BENCH=OFF
+scripts/run-fuzz.sh
 echo "all tests passed"
