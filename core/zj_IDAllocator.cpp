@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 zj_IDAllocator::zj_IDAllocator(int first) { reset(first); }
 
@@ -28,8 +29,10 @@ int zj_IDAllocator::allocate() {
 
 bool zj_IDAllocator::allocate(int id) {
     if (id < first || id > last || used[std::size_t(id - first)]) return false;
-    auto it = std::find(freed.begin(), freed.end(), id);
-    if (it != freed.end()) freed.erase(it);
+    // Each released ID is listed once. Undo and redo revive the most recently released IDs
+    // first, so the search runs from the back, where they are.
+    auto it = std::find(freed.rbegin(), freed.rend(), id);
+    if (it != freed.rend()) freed.erase(std::next(it).base());
     used[std::size_t(id - first)] = 1;
     return true;
 }

@@ -1,28 +1,8 @@
 #include "solid/zj_DrawCache.h"
 
-#include <algorithm>
 
 #include "core/zj_ErrorLog.h"
 #include "solid/zj_Edge.h"
-
-namespace {
-
-template <class T>
-void moveToEnd(std::list<T*>& list, T* e) {
-    auto it = std::find(list.begin(), list.end(), e);
-    if (it != list.end()) list.erase(it);
-    list.push_back(e);
-}
-
-template <class T>
-bool eraseFirst(std::list<T*>& list, T* e) {
-    auto it = std::find(list.begin(), list.end(), e);
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-}
-
-}  // namespace
 
 bool zj_DrawCache::isVertexDrawListValid() const {
     return !vertexDrawList.empty() || getNextVertex(nullptr) == nullptr;
@@ -42,21 +22,21 @@ void zj_DrawCache::cachePosition(const zj_Vertex* v) {
 }
 
 void zj_DrawCache::makeVertexDrawList() {
-    vertexDrawList.clear();
+    vertexIndex.clear(vertexDrawList);
     for (zj_Vertex* v = getNextVertex(nullptr); v; v = getNextVertex(v)) {
-        vertexDrawList.push_back(v);
+        vertexIndex.append(vertexDrawList, v);
         cachePosition(v);
     }
 }
 
 void zj_DrawCache::makeEdgeDrawList() {
-    edgeDrawList.clear();
-    for (zj_Edge* e = getNextEdge(nullptr); e; e = getNextEdge(e)) edgeDrawList.push_back(e);
+    edgeIndex.clear(edgeDrawList);
+    for (zj_Edge* e = getNextEdge(nullptr); e; e = getNextEdge(e)) edgeIndex.append(edgeDrawList, e);
 }
 
 void zj_DrawCache::makeLoopDrawList() {
-    loopDrawList.clear();
-    for (zj_Loop* l = getNextLoop(nullptr); l; l = getNextLoop(l)) loopDrawList.push_back(l);
+    loopIndex.clear(loopDrawList);
+    for (zj_Loop* l = getNextLoop(nullptr); l; l = getNextLoop(l)) loopIndex.append(loopDrawList, l);
 }
 
 void zj_DrawCache::makeDrawLists() {
@@ -133,23 +113,23 @@ bool zj_DrawCache::deleteLoop(int id) {
 
 void zj_DrawCache::addVertexDraw(zj_Vertex* v) {
     if (!v) return;
-    moveToEnd(vertexDrawList, v);
+    vertexIndex.moveToEnd(vertexDrawList, v);
     cachePosition(v);
 }
 void zj_DrawCache::addEdgeDraw(zj_Edge* e) {
-    if (e) moveToEnd(edgeDrawList, e);
+    if (e) edgeIndex.moveToEnd(edgeDrawList, e);
 }
 void zj_DrawCache::addLoopDraw(zj_Loop* l) {
-    if (l) moveToEnd(loopDrawList, l);
+    if (l) loopIndex.moveToEnd(loopDrawList, l);
 }
-bool zj_DrawCache::eraseVertexDraw(zj_Vertex* v) { return eraseFirst(vertexDrawList, v); }
-bool zj_DrawCache::eraseEdgeDraw(zj_Edge* e) { return eraseFirst(edgeDrawList, e); }
-bool zj_DrawCache::eraseLoopDraw(zj_Loop* l) { return eraseFirst(loopDrawList, l); }
+bool zj_DrawCache::eraseVertexDraw(zj_Vertex* v) { return vertexIndex.erase(vertexDrawList, v); }
+bool zj_DrawCache::eraseEdgeDraw(zj_Edge* e) { return edgeIndex.erase(edgeDrawList, e); }
+bool zj_DrawCache::eraseLoopDraw(zj_Loop* l) { return loopIndex.erase(loopDrawList, l); }
 
 void zj_DrawCache::clearDrawCache() {
-    vertexDrawList.clear();
-    edgeDrawList.clear();
-    loopDrawList.clear();
+    clearVertexDrawList();
+    clearEdgeDrawList();
+    clearLoopDrawList();
     positionCache.clear();
     loopCache.clear();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/zj_Vector.h"
+#include "solid/detail/zj_ListIndex.h"
 #include "solid/zj_DataAccess.h"
 
 // Draw lists of a solid, kept current by creating and deleting elements through this
@@ -61,9 +62,9 @@ public:
     bool eraseEdgeDraw(zj_Edge* e);
     bool eraseLoopDraw(zj_Loop* l);
 
-    void clearVertexDrawList() { vertexDrawList.clear(); }
-    void clearEdgeDrawList() { edgeDrawList.clear(); }
-    void clearLoopDrawList() { loopDrawList.clear(); }
+    void clearVertexDrawList() { vertexIndex.clear(vertexDrawList); }
+    void clearEdgeDrawList() { edgeIndex.clear(edgeDrawList); }
+    void clearLoopDrawList() { loopIndex.clear(loopDrawList); }
     // The three lists and both caches.
     void clearDrawCache();
     // Empties the store, then the draw cache.
@@ -77,6 +78,9 @@ private:
     std::list<zj_Vertex*> vertexDrawList;
     std::list<zj_Edge*> edgeDrawList;
     std::list<zj_Loop*> loopDrawList;
+    zj_detail::ListIndex<zj_Vertex> vertexIndex;
+    zj_detail::ListIndex<zj_Edge> edgeIndex;
+    zj_detail::ListIndex<zj_Loop> loopIndex;
     std::vector<zj_Vector> positionCache;
     std::vector<int> loopCache;  // kept empty; only its size is shown
 };

@@ -139,6 +139,29 @@ TEST(ZjDrawCache, ListsFollowCreationDeletionAndReuse) {
     EXPECT_EQ(solid.newHalf()->getID(), 1);
 }
 
+TEST(ZjDrawCache, ListsChangedFromOutsideAreStillKeptRight) {
+    zj_DataBase db;
+    zj_DrawCache solid;
+    solid.setDataBase(&db);
+    zj_Edge* e1 = solid.newEdge();
+    zj_Edge* e2 = solid.newEdge();
+    zj_Edge* e3 = solid.newEdge();
+    solid.getEdgeDrawList().remove(e2);
+    solid.getEdgeDrawList().push_front(e2);
+    solid.getEdgeDrawList().push_back(e1);  // listed twice now
+    EXPECT_EQ(solid.getEdgeDrawList(), (std::list<zj_Edge*>{e2, e1, e3, e1}));
+    EXPECT_TRUE(solid.eraseEdgeDraw(e1));  // the first occurrence
+    EXPECT_EQ(solid.getEdgeDrawList(), (std::list<zj_Edge*>{e2, e3, e1}));
+    solid.getEdgeDrawList().clear();
+    EXPECT_FALSE(solid.eraseEdgeDraw(e3));
+    solid.addEdgeDraw(e3);
+    solid.makeEdgeDrawList();
+    solid.addEdgeDraw(e1);
+    EXPECT_EQ(solid.getEdgeDrawList(), (std::list<zj_Edge*>{e2, e3, e1}));
+    EXPECT_TRUE(solid.deleteEdge(e2));
+    EXPECT_EQ(solid.getEdgeDrawList(), (std::list<zj_Edge*>{e3, e1}));
+}
+
 TEST(ZjDrawCache, VertexListCachesPositionsByIdAndValidityFollowsStore) {
     zj_DataBase db;
     zj_DrawCache solid;
