@@ -66,6 +66,8 @@ bool zj_D3DXAnimation::readSkinWeights(std::FILE* in)
 
     int n = 0;
     if (!readInteger(in, pending, n)) return false;
+    // A negative count would leave the record empty and read its indices as the matrix.
+    if (n < 0) return false;
     // The count is sized only once the file has shown that many indices, so a hostile count
     // cannot make a huge allocation.
     std::vector<int> indices;

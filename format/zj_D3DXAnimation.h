@@ -54,7 +54,7 @@ public:
 
     // Block bodies, read from the line after the block's header. Each returns false at a
     // missing token or one that fails its integer or real test (also for a value that is
-    // not finite); what was stored up to there stays.
+    // not finite, and for a negative count); what was stored up to there stays.
     bool readSkinWeights(std::FILE* in);
     void addTrack();
     // False without a track to fill (keys before any Animation block) and for key types

@@ -447,6 +447,12 @@ TEST(ZjD3DXParser, MalformedFilesFail)
                    "  }\n" + meshBlock("Cube") + "}\n"},
         {"skin weights cut short",
          framed(three + tri + "    SkinWeights {\n      \"Body\";\n      3;\n      0,1;\n    }\n")},
+        {"negative skin weight count",
+         framed(three + tri + "    SkinWeights {\n      \"Body\";\n      -2;\n      0,1;\n"
+                              "      1.0,1.0;\n      " + kIdentity + "    }\n")},
+        {"negative animation key count",
+         framed(three + tri) + "AnimationSet A {\n  Animation {\n    AnimationKey {\n"
+                               "      2;\n      -1;\n      0;3;0,0,0;;;\n    }\n  }\n}\n"},
         {"matrix animation keys",
          framed(three + tri) + "AnimationSet A {\n  Animation {\n    { Body }\n"
                                "    AnimationKey {\n      4;\n      1;\n      0;16;" + kIdentity +
