@@ -1,8 +1,7 @@
 #include "format/zj_3DCParser.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "format/zj_ReaderSupport.h"
@@ -11,26 +10,30 @@
 
 namespace {
 
-bool holds(const std::string& line, const char* word)
+bool holds(std::string_view line, const char* word)
 {
-    return line.find(word) != std::string::npos;
+    return line.find(word) != std::string_view::npos;
 }
 
 // One "Pgon" line: numbers separated by commas from `at` on, each mapped through the
 // position map to a 1-based index. False for a number naming no "Posn" line.
-bool readPolygon(const std::string& line, size_t at, const std::vector<int>& map,
+bool readPolygon(std::string_view line, size_t at, const std::vector<int>& map,
                  std::vector<int>& polygon)
 {
-    const char* text = line.c_str();
     size_t pos = at;
     for (;;) {
         if (pos > line.size()) pos = line.size();
-        char* end = nullptr;
-        errno = 0;
-        const long value = std::strtol(text + pos, &end, 10);
+        // strtol's reach: white space, a sign, digits; nothing converted reads as 0.
+        size_t end = pos;
+        while (end < line.size() && (line[end] == ' ' || (line[end] >= '\t' && line[end] <= '\r'))) ++end;
+        size_t digits = end;
+        if (digits < line.size() && (line[digits] == '+' || line[digits] == '-')) ++digits;
+        size_t stop = digits;
+        while (stop < line.size() && line[stop] >= '0' && line[stop] <= '9') ++stop;
+        const int value = zj_detail::toInt(line.substr(pos, stop - pos));
         if (value < 0 || uint64_t(value) >= map.size()) return false;
         polygon.push_back(map[size_t(value)] + 1);
-        pos = size_t(end - text);
+        pos = stop > digits ? stop : pos;
         if (pos >= line.size() || line[pos] != ',') return true;
         ++pos;
     }
@@ -45,8 +48,9 @@ bool zj_3DCParser::read3DCFile(const std::string& fileName, bool merge)
     if (!in) return false;
     std::FILE* f = in.get();
 
-    std::string line;
-    if (!zj_detail::readFixedLine(f, 255, line) || line.compare(0, 3, "3DC") != 0) return false;
+    zj_detail::LineReader lines(f);
+    std::string_view line;
+    if (!lines.next(255, line) || line.substr(0, 3) != "3DC") return false;
 
     // Vertex pass. map[k] is the 0-based position the k-th "Posn" line ended up at.
     std::vector<zj_Vector> positions;
@@ -54,7 +58,7 @@ bool zj_3DCParser::read3DCFile(const std::string& fileName, bool merge)
     zj_VertexSet merged;
     int depth = 0;
     size_t groupBase = 0;
-    while (zj_detail::readFixedLine(f, 511, line)) {
+    while (lines.next(511, line)) {
         if (depth == 0) {
             if (holds(line, "Vrts")) {
                 depth = 1;
@@ -68,7 +72,7 @@ bool zj_3DCParser::read3DCFile(const std::string& fileName, bool merge)
             ++depth;
         } else if (holds(line, "Posn")) {
             const size_t first = line.find_first_of("0123456789-.");
-            const zj_Vector p = zj_detail::positionFromTokens(zj_detail::textFrom(line, first));
+            const zj_Vector p = zj_detail::positionFromTokens(zj_detail::viewFrom(line, first));
             if (!merge) {
                 map.push_back(int(positions.size()));
                 positions.push_back(p);
@@ -84,20 +88,20 @@ bool zj_3DCParser::read3DCFile(const std::string& fileName, bool merge)
         }
     }
 
-    std::rewind(f);
+    lines.rewind();
     std::vector<std::vector<int>> faces;
     int size = -1;
     bool open = false;
-    while (zj_detail::readFixedLine(f, 511, line)) {
+    while (lines.next(511, line)) {
         if (holds(line, "Pgns")) {
             open = true;
             continue;
         }
         if (!open) continue;
         size_t at;
-        if ((at = line.find("PgSz")) != std::string::npos) {
-            size = parseInt(zj_detail::firstTokens(zj_detail::textFrom(line, at + 5), 1)[0]);
-        } else if ((at = line.find("Pgon")) != std::string::npos) {
+        if ((at = line.find("PgSz")) != std::string_view::npos) {
+            size = zj_detail::toInt(zj_detail::firstToken(zj_detail::viewFrom(line, at + 5)));
+        } else if ((at = line.find("Pgon")) != std::string_view::npos) {
             std::vector<int> polygon;
             if (!readPolygon(line, at + 5, map, polygon)) return false;
             if (int64_t(polygon.size()) != size) return false;

@@ -7,6 +7,7 @@
 #include "core/zj_Matrix.h"
 #include "core/zj_MatrixAdmin.h"
 #include "core/zj_Model.h"
+#include "format/zj_ReaderSupport.h"
 
 namespace {
 
@@ -21,20 +22,20 @@ constexpr uint64_t kSamplesPerFileByte = 4;
 const char* const kChannelNames[] = {"Xposition", "Yposition", "Zposition",
                                      "Xrotation", "Yrotation", "Zrotation"};
 
-bool holds(const std::string& line, const char* keyword)
+bool holds(std::string_view line, std::string_view keyword)
 {
-    return line.find(keyword) != std::string::npos;
+    return line.find(keyword) != std::string_view::npos;
 }
 
 // The text of the line after the first occurrence of the keyword.
-std::string after(const std::string& line, const std::string& keyword)
+std::string_view after(std::string_view line, std::string_view keyword)
 {
     size_t at = line.find(keyword);
-    return at == std::string::npos ? std::string() : line.substr(at + keyword.size());
+    return at == std::string_view::npos ? std::string_view() : line.substr(at + keyword.size());
 }
 
 // First index from `from` on whose line holds the keyword; -1 when none does.
-int findLine(const std::vector<std::string>& lines, int from, const char* keyword)
+int findLine(const std::vector<std::string_view>& lines, int from, const char* keyword)
 {
     for (int i = from; i >= 0 && i < int(lines.size()); ++i)
         if (holds(lines[size_t(i)], keyword)) return i;
@@ -43,9 +44,9 @@ int findLine(const std::vector<std::string>& lines, int from, const char* keywor
 
 // A number token as the reader takes it: the C conversion, snapped to zero. False for a
 // value that is not finite ("inf", "nan" or an overflow), which no motion holds.
-bool toValue(const std::string& token, double& value)
+bool toValue(std::string_view token, double& value)
 {
-    value = zj_snapToZero(zj_ParserBase::parseDouble(token));
+    value = zj_snapToZero(zj_detail::toDouble(token));
     return std::isfinite(value);
 }
 
@@ -86,16 +87,24 @@ void zj_BVHMotion::clear()
 bool zj_BVHMotion::readFile(const std::string& fileName)
 {
     clear();
-    std::vector<std::string> lines;
+    // The lines as readLine gives them, kept as views into one copy of their text.
+    std::string text;
+    std::vector<std::pair<size_t, size_t>> spans;
     {
         zj_FilePtr in(std::fopen(fileName.c_str(), "r"));
         if (!in) return false;
-        std::string line;
-        while (readLine(in.get(), line)) {
-            fileBytes += line.size();
-            lines.push_back(line);
+        zj_detail::LineReader reader(in.get());
+        std::string_view line;
+        while (reader.next(65535, line)) {
+            spans.emplace_back(text.size(), line.size());
+            text += line;
         }
+        fileBytes = text.size();
     }
+    std::vector<std::string_view> lines;
+    lines.reserve(spans.size());
+    for (const std::pair<size_t, size_t>& span : spans)
+        lines.push_back(std::string_view(text).substr(span.first, span.second));
     const int n = int(lines.size());
     for (int b = 0; b < n; ++b) {
         if (holds(lines[size_t(b)], "HIERARCHY")) {
@@ -130,23 +139,21 @@ int zj_BVHMotion::addJoint(const std::string& name, int kind, zj_Model* parent)
     return int(joints.size()) - 1;
 }
 
-int zj_BVHMotion::readHierarchy(const std::vector<std::string>& lines, int start)
+int zj_BVHMotion::readHierarchy(const std::vector<std::string_view>& lines, int start)
 {
     const int n = int(lines.size());
     std::vector<int> stack;
     int i = start + 1;
     while (i < n) {
-        const std::string& line = lines[size_t(i)];
+        const std::string_view line = lines[size_t(i)];
         int kind;
         std::string name;
         if (holds(line, "ROOT")) {
             kind = Root;
-            std::string rest = after(line, "ROOT");
-            name = popToken(rest, "");
+            name = std::string(zj_detail::firstToken(after(line, "ROOT")));
         } else if (holds(line, "JOINT")) {
             kind = Joint;
-            std::string rest = after(line, "JOINT");
-            name = popToken(rest, "");
+            name = std::string(zj_detail::firstToken(after(line, "JOINT")));
         } else if (holds(line, "End")) {
             kind = EndSite;
             name = "End Site";
@@ -166,10 +173,10 @@ int zj_BVHMotion::readHierarchy(const std::vector<std::string>& lines, int start
 
         int offsetLine = findLine(lines, i + 1, "OFFSET");
         if (offsetLine < 0) return 0;
-        std::string rest = after(lines[size_t(offsetLine)], "OFFSET");
+        zj_detail::TokenCursor rest(after(lines[size_t(offsetLine)], "OFFSET"));
         double xyz[3];
         for (double& value : xyz) {
-            std::string token = popToken(rest, "");
+            const std::string_view token = rest.next();
             if (token.empty() || !toValue(token, value)) return 0;
         }
         offsets[size_t(joint)] = zj_Vector(xyz[0], xyz[1], xyz[2]);
@@ -192,31 +199,31 @@ int zj_BVHMotion::readHierarchy(const std::vector<std::string>& lines, int start
     return i < n && i == start + 1 ? 0 : i - start;
 }
 
-int zj_BVHMotion::readChannels(const std::vector<std::string>& lines, int index)
+int zj_BVHMotion::readChannels(const std::vector<std::string_view>& lines, int index)
 {
     int at = findLine(lines, index + 1, "CHANNELS");
     if (at < 0) return -1;
     const int joint = int(joints.size()) - 1;
-    std::string rest = after(lines[size_t(at)], "CHANNELS");
-    for (std::string token = popToken(rest, ""); !token.empty(); token = popToken(rest, "")) {
+    zj_detail::TokenCursor rest(after(lines[size_t(at)], "CHANNELS"));
+    for (std::string_view token = rest.next(); !token.empty(); token = rest.next()) {
         for (int code = 0; code < 6; ++code)
             if (token == kChannelNames[code]) channels.emplace_back(joint, code);
     }
     return at;
 }
 
-int zj_BVHMotion::readMotion(const std::vector<std::string>& lines, int start)
+int zj_BVHMotion::readMotion(const std::vector<std::string_view>& lines, int start)
 {
     const int n = int(lines.size());
     int framesLine = findLine(lines, start + 1, "Frames");
     if (framesLine < 0) return 0;
-    std::string text = after(lines[size_t(framesLine)], "Frames");
+    std::string text(after(lines[size_t(framesLine)], "Frames"));
     replaceChars(&text, ":", " ");
     int count = parseInt(text);
 
     int timeLine = findLine(lines, framesLine + 1, "Frame Time");
     if (timeLine < 0) return 0;
-    text = after(lines[size_t(timeLine)], "Frame Time");
+    text = std::string(after(lines[size_t(timeLine)], "Frame Time"));
     replaceChars(&text, ":", " ");
     double time = parseDouble(text);
 
@@ -236,7 +243,7 @@ int zj_BVHMotion::readMotion(const std::vector<std::string>& lines, int start)
     return timeLine + count - start;
 }
 
-bool zj_BVHMotion::readFrame(const std::string& line, int f)
+bool zj_BVHMotion::readFrame(std::string_view line, int f)
 {
     const size_t frame = size_t(f);
     for (size_t k = 0; k < joints.size(); ++k) {
@@ -245,7 +252,7 @@ bool zj_BVHMotion::readFrame(const std::string& line, int f)
     }
     if (channels.empty()) return true;
 
-    std::string rest = line;
+    zj_detail::TokenCursor rest(line);
     int joint = channels.front().first;
     double head = 0, pitch = 0, bank = 0;
     std::vector<int> order;  // rotation axes in channel order: 0 = X, 1 = Y, 2 = Z
@@ -269,7 +276,7 @@ bool zj_BVHMotion::readFrame(const std::string& line, int f)
     };
 
     for (const std::pair<int, int>& channel : channels) {
-        std::string token = popToken(rest, "");
+        const std::string_view token = rest.next();
         double value;
         if (token.empty() || !toValue(token, value)) return false;
         if (channel.first != joint) {

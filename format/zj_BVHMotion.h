@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -79,13 +80,13 @@ public:
     // 0 when the section is malformed. readMotion starts at the MOTION line and returns how
     // many lines it consumed (start + result is its last line); 0 when malformed.
     // readChannels returns the index of the CHANNELS line it used, -1 when none follows.
-    int readHierarchy(const std::vector<std::string>& lines, int start);
-    int readChannels(const std::vector<std::string>& lines, int index);
-    int readMotion(const std::vector<std::string>& lines, int start);
+    int readHierarchy(const std::vector<std::string_view>& lines, int start);
+    int readChannels(const std::vector<std::string_view>& lines, int index);
+    int readMotion(const std::vector<std::string_view>& lines, int start);
 
 private:
     int addJoint(const std::string& name, int kind, zj_Model* parent);
-    bool readFrame(const std::string& line, int f);
+    bool readFrame(std::string_view line, int f);
     void applyFrame(int f);
 
     std::vector<std::unique_ptr<zj_Model>> joints;

@@ -1,5 +1,6 @@
 #include "format/zj_DXFParser.h"
 
+#include <string_view>
 #include <vector>
 
 #include "format/zj_ReaderSupport.h"
@@ -8,33 +9,53 @@
 
 namespace {
 
-bool hasWord(const std::string& line, const char* word)
-{
-    return zj_ParserBase::findWord(line, word, 0) >= 0;
-}
+using zj_detail::holdsWord;
 
-bool readLowered(std::FILE* f, std::string& line)
+// Code lines and entity names are matched as if lowered; only "3dface" has letters.
+bool holdsLowered(std::string_view line, std::string_view word)
 {
-    if (!zj_detail::readFixedLine(f, 511, line)) return false;
-    zj_ParserBase::toLower(&line);
-    return true;
+    return holdsWord(line, word, true);
 }
 
 // The header test: some 3DFACE whose first 10 code is followed, two lines on, by a 20 code
 // and, two lines further, by a 30 code.
-bool hasFaceHeader(std::FILE* f)
+bool hasFaceHeader(zj_detail::LineReader& lines)
 {
-    std::string line;
+    std::string_view line;
     bool face = false;
-    while (!face && readLowered(f, line)) face = hasWord(line, "3dface");
+    while (!face && lines.next(511, line)) face = holdsLowered(line, "3dface");
     if (!face) return false;
     bool x = false;
-    while (!x && readLowered(f, line)) x = hasWord(line, "10");
+    while (!x && lines.next(511, line)) x = holdsWord(line, "10");
     if (!x) return false;
     for (const char* code : {"20", "30"}) {
-        if (!readLowered(f, line) || !readLowered(f, line) || !hasWord(line, code)) return false;
+        if (!lines.next(511, line) || !lines.next(511, line) || !holdsWord(line, code))
+            return false;
     }
     return true;
+}
+
+// The index (0 to 11, in the order 10 20 30 11 21 31 12 22 32 13 23 33) of the first
+// coordinate code the line holds as a word; -1 for none. A code line of one word, the usual
+// form, is decided at once; other lines are searched code by code in that order.
+int coordinateCode(std::string_view line)
+{
+    static const char* const kCodes[12] = {"10", "20", "30", "11", "21", "31",
+                                           "12", "22", "32", "13", "23", "33"};
+    zj_detail::TokenCursor words(line);
+    const std::string_view first = words.next();
+    bool single = words.next().empty();
+    for (char c : first)
+        if (c == '{' || c == '}' || c == '[' || c == ']') single = false;
+    if (single) {
+        if (first.size() != 2 || first[0] < '1' || first[0] > '3' || first[1] < '0' ||
+            first[1] > '3')
+            return -1;
+        return (first[1] - '0') * 3 + (first[0] - '1');
+    }
+    for (int c = 0; c < 12; ++c)
+        if (holdsWord(line, kCodes[c])) return c;
+    return -1;
 }
 
 }  // namespace
@@ -50,29 +71,28 @@ bool zj_DXFParser::readDXFFile(const std::string& fileName, bool merge)
     if (!target) return false;
     zj_FilePtr in(std::fopen(fileName.c_str(), "r"));
     if (!in) return false;
-    std::FILE* f = in.get();
-    if (!hasFaceHeader(f)) return false;
-    std::rewind(f);
+    zj_detail::LineReader lines(in.get());
+    if (!hasFaceHeader(lines)) return false;
+    lines.rewind();
 
-    static const char* const kCodes[12] = {"10", "20", "30", "11", "21", "31",
-                                           "12", "22", "32", "13", "23", "33"};
     std::vector<zj_Vector> positions;
     std::vector<std::vector<int>> faces;
     zj_VertexSet merged;
     zj_Vector corners[4];
     bool inEntity = false, fourth = false;
-    std::string line, value;
-    while (readLowered(f, line)) {
+    std::string_view line, value;
+    while (lines.next(511, line)) {
         if (!inEntity) {
-            if (hasWord(line, "3dface")) {
+            if (holdsLowered(line, "3dface")) {
                 inEntity = true;
                 fourth = false;
             }
             continue;
         }
-        if (hasWord(line, "0")) {
+        if (holdsWord(line, "0")) {
             std::vector<int> face;
             const int count = getCornerCount(corners, fourth);
+            face.reserve(size_t(count));
             for (int k = 0; k < count; ++k) {
                 if (!merge) {
                     positions.push_back(corners[k]);
@@ -88,17 +108,15 @@ bool zj_DXFParser::readDXFFile(const std::string& fileName, bool merge)
             fourth = false;
             continue;
         }
-        if (!zj_detail::readFixedLine(f, 511, value)) break;
-        for (int c = 0; c < 12; ++c) {
-            if (!hasWord(line, kCodes[c])) continue;
-            const double v = parseDouble(zj_detail::firstTokens(value, 1)[0]);
-            zj_Vector& corner = corners[c / 3];
-            if (c % 3 == 0) corner.x = v;
-            if (c % 3 == 1) corner.y = v;
-            if (c % 3 == 2) corner.z = v;
-            if (c >= 9) fourth = true;
-            break;
-        }
+        const int c = coordinateCode(line);
+        if (!lines.next(511, value)) break;
+        if (c < 0) continue;
+        const double v = zj_detail::toDouble(zj_detail::firstToken(value));
+        zj_Vector& corner = corners[c / 3];
+        if (c % 3 == 0) corner.x = v;
+        if (c % 3 == 1) corner.y = v;
+        if (c % 3 == 2) corner.z = v;
+        if (c >= 9) fourth = true;
     }
     in.reset();
 

@@ -1,6 +1,7 @@
 #include "format/zj_HRCHParser.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "format/zj_ReaderSupport.h"
@@ -8,17 +9,16 @@
 
 namespace {
 
-bool holds(const std::string& line, const char* word)
+bool holds(std::string_view line, const char* word)
 {
-    return line.find(word) != std::string::npos;
+    return line.find(word) != std::string_view::npos;
 }
 
 // The number in the first token of the text `offset` characters after the start of `word`.
-int numberAfter(const std::string& line, const char* word, size_t offset)
+int numberAfter(std::string_view line, const char* word, size_t offset)
 {
     const size_t at = line.find(word);
-    return zj_ParserBase::parseInt(
-        zj_detail::firstTokens(zj_detail::textFrom(line, at + offset), 1)[0]);
+    return zj_detail::toInt(zj_detail::firstToken(zj_detail::viewFrom(line, at + offset)));
 }
 
 }  // namespace
@@ -30,44 +30,45 @@ bool zj_HRCHParser::readHRCHFile(const std::string& fileName)
     if (!in) return false;
     std::FILE* f = in.get();
 
-    std::string line;
-    if (!zj_detail::readFixedLine(f, 511, line)) return false;
+    zj_detail::LineReader lines(f);
+    std::string_view line;
+    if (!lines.next(511, line)) return false;
     if (line.compare(0, 39, "HRCH: Softimage 4D Creative Environment") != 0) return false;
 
     // Vertex block. Counts only decide whether the block matches; nothing is sized by them.
     std::vector<zj_Vector> positions;
     bool found = false;
-    while (!found && zj_detail::readFixedLine(f, 511, line)) found = holds(line, "vertices");
+    while (!found && lines.next(511, line)) found = holds(line, "vertices");
     if (!found) return false;
     const int vertexCount = numberAfter(line, "vertices", 8);
-    zj_detail::readFixedLine(f, 511, line);  // the opening brace
-    while (zj_detail::readFixedLine(f, 511, line)) {
+    lines.next(511, line);  // the opening brace
+    while (lines.next(511, line)) {
         if (holds(line, "}")) {
-            zj_detail::readFixedLine(f, 511, line);
+            lines.next(511, line);
             break;
         }
         // Only position lines belong here; anything else is passed over.
         const size_t at = line.find("position");
-        if (at == std::string::npos) continue;
-        positions.push_back(zj_detail::positionFromTokens(zj_detail::textFrom(line, at + 9)));
+        if (at == std::string_view::npos) continue;
+        positions.push_back(zj_detail::positionFromTokens(zj_detail::viewFrom(line, at + 9)));
     }
     if (int64_t(positions.size()) != vertexCount) return false;
 
     // Polygon block.
     found = false;
-    while (!found && zj_detail::readFixedLine(f, 511, line)) found = holds(line, "polygons");
+    while (!found && lines.next(511, line)) found = holds(line, "polygons");
     if (!found) return false;
     const int polygonCount = numberAfter(line, "polygons", 9);
-    zj_detail::readFixedLine(f, 511, line);
+    lines.next(511, line);
     std::vector<std::vector<int>> faces;
-    while (zj_detail::readFixedLine(f, 511, line)) {
+    while (lines.next(511, line)) {
         if (holds(line, "}")) break;
         if (!holds(line, "nodes")) continue;
         const int size = numberAfter(line, "nodes", 6);
         std::vector<int> polygon;
-        if (!zj_detail::readFixedLine(f, 511, line)) return false;
+        if (!lines.next(511, line)) return false;
         bool closed = false;
-        while (!closed && zj_detail::readFixedLine(f, 511, line)) {
+        while (!closed && lines.next(511, line)) {
             if (holds(line, "vertex")) {
                 // 0-based in the file; kept in 64 bits until it has been checked.
                 const int64_t index = int64_t(numberAfter(line, "vertex", 7)) + 1;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string_view>
 
 #include "core/zj_Tree.h"
+#include "format/zj_ReaderSupport.h"
 #include "shape/zj_IFSTexture.h"
 #include "shape/zj_IndexFaceSet.h"
 #include "shape/zj_MeshTexture.h"
@@ -17,11 +19,21 @@ const char kBrackets[] = "()[]{}";
 // ancestors of every new chunk, so unbounded nesting would make a read quadratic.
 constexpr int kMaxChunkDepth = 1000;
 
+// Character tests of zj_ParserBase::isInteger and isReal over a view.
+bool onlyFrom(std::string_view text, std::string_view set)
+{
+    for (char c : text)
+        if (set.find(c) == std::string_view::npos) return false;
+    return true;
+}
+bool isIntegerText(std::string_view t) { return onlyFrom(t, "-0123456789 \t"); }
+bool isRealText(std::string_view t) { return onlyFrom(t, "-0123456789. Ee\t"); }
+
 struct Tokens {
-    explicit Tokens(const std::string& line) : rest(line) {}
-    std::string next() { return zj_ParserBase::popToken(rest, kBrackets); }
+    explicit Tokens(std::string_view line) : cursor(line, kBrackets) {}
+    std::string_view next() { return cursor.next(); }
     bool expect(const char* token) { return next() == token; }
-    std::string rest;
+    zj_detail::TokenCursor cursor;
 };
 
 }  // namespace
@@ -35,25 +47,24 @@ bool operator==(const zj_MQOVertexUV& a, const zj_MQOVertexUV& b)
 class zj_MQOParser::LineSource {
 public:
     explicit LineSource(std::FILE* in) : file(in) {}
-    explicit LineSource(const char* text) : data(text) {}
+    explicit LineSource(const char* text) : data(text), file(nullptr) {}
 
-    bool next(std::string& line)
+    bool next(std::string_view& line)
     {
-        if (file) return zj_detail::readFixedLine(file, 511, line);
-        if (!data) return false;
+        if (data == nullptr) return file.next(511, line);
         while (*data == '\r' || *data == '\n') ++data;
         const char* end = data;
         while (*end && *end != '\r' && *end != '\n') ++end;
         // Characters cut off by the terminating zero are dropped, as for a file.
         if (!*end) return false;
-        line.assign(data, end);
+        line = std::string_view(data, size_t(end - data));
         data = end;
         return true;
     }
 
 private:
-    std::FILE* file = nullptr;
     const char* data = nullptr;
+    zj_detail::LineReader file;
 };
 
 zj_MQOParser::zj_MQOParser() : chunks(std::make_unique<zj_Tree>("_MQOParser_root")) {}
@@ -112,31 +123,32 @@ bool zj_MQOParser::walk(LineSource& source, const std::string& objectName, int m
     zj_TreeNode* current = chunks->getRoot();
     bool inObject = false, inVertex = false, inFace = false, inMaterial = false;
     vertexCount = -1;
-    std::string line;
+    std::string_view line;
     while (source.next(line)) {
         const size_t brace = line.find('{');
-        if (brace != std::string::npos) {
+        if (brace != std::string_view::npos) {
             if (current->getDepth() >= kMaxChunkDepth) return false;
-            std::string head = line.substr(0, brace);
-            trim(&head);
-            const std::vector<std::string> t = zj_detail::firstTokens(head, 2);
-            std::string arg = t[1];
+            zj_detail::TokenCursor head(line.substr(0, brace));
+            const std::string name(head.next());
+            std::string arg(head.next());
             arg.erase(std::remove(arg.begin(), arg.end(), '"'), arg.end());
-            current = chunks->addNode(current, t[0]);
+            current = chunks->addNode(current, name);
             current->setData(new std::string(arg), 1);
-            if (t[0] == "Object" && arg == objectName) {
+            if (name == "Object" && arg == objectName) {
                 inObject = true;
-            } else if (t[0] == "Material") {
+            } else if (name == "Material") {
                 inMaterial = true;
-            } else if (inObject && t[0] == "vertex") {
+            } else if (inObject && name == "vertex") {
                 inVertex = true;
                 vertexCount = parseInt(arg);
                 if (vertexCount < 0) return false;
-            } else if (inObject && t[0] == "face") {
+            } else if (inObject && name == "face") {
                 inFace = true;
                 if (parseInt(arg) < 0) return false;
             }
-        } else if (line.find('}') != std::string::npos) {
+        } else if (line.find('}') != std::string_view::npos) {
+            // A "}" with no chunk open closes nothing: the document is malformed.
+            if (!current->getParent()) return false;
             const std::string name = current->getName();
             if (name == "Object" && inObject) {
                 inObject = false;
@@ -148,7 +160,7 @@ bool zj_MQOParser::walk(LineSource& source, const std::string& objectName, int m
             } else if (name == "Material" && inMaterial) {
                 inMaterial = false;
             }
-            if (current->getParent()) current = current->getParent();
+            current = current->getParent();
         } else if (inVertex) {
             if (!readVertexLine(line)) return false;
         } else if (inFace) {
@@ -157,33 +169,38 @@ bool zj_MQOParser::walk(LineSource& source, const std::string& objectName, int m
             if (!readMaterialLine(line)) return false;
         }
     }
-    return true;
+    // A vertex chunk still open at the end lost its closing line and maybe positions.
+    return !inVertex;
 }
 
-bool zj_MQOParser::readVertexLine(const std::string& line)
+bool zj_MQOParser::readVertexLine(std::string_view line)
 {
-    const std::vector<std::string> t = zj_detail::firstTokens(line, 3);
-    for (const std::string& token : t)
-        if (!isReal(token)) return false;
-    readPositions.emplace_back(parseDouble(t[0]), parseDouble(t[1]), parseDouble(t[2]));
+    zj_detail::TokenCursor tokens(line);
+    std::string_view t[3];
+    for (std::string_view& token : t) {
+        token = tokens.next();
+        if (!isRealText(token)) return false;
+    }
+    readPositions.emplace_back(zj_detail::toDouble(t[0]), zj_detail::toDouble(t[1]),
+                               zj_detail::toDouble(t[2]));
     return true;
 }
 
-bool zj_MQOParser::readMaterialLine(const std::string& line)
+bool zj_MQOParser::readMaterialLine(std::string_view line)
 {
     struct Field { const char* keyword; int count; float values[4]; };
     Field fields[] = {{"col", 4, {0.2f, 0.2f, 0.2f, 1.0f}}, {"dif", 1, {0}}, {"amb", 1, {0}},
                       {"emi", 1, {0}}, {"spc", 1, {0}}, {"power", 1, {0}}};
     Tokens tokens(line);
     tokens.next();  // the material's quoted name
-    for (std::string t = tokens.next(); !t.empty(); t = tokens.next()) {
+    for (std::string_view t = tokens.next(); !t.empty(); t = tokens.next()) {
         for (Field& f : fields) {
             if (t != f.keyword) continue;
             if (!tokens.expect("(")) return false;
             for (int k = 0; k < f.count; ++k) {
-                const std::string number = tokens.next();
-                if (number.empty() || !isReal(number)) return false;
-                f.values[k] = parseFloat(number);
+                const std::string_view number = tokens.next();
+                if (number.empty() || !isRealText(number)) return false;
+                f.values[k] = float(zj_detail::toDouble(number));
             }
             if (!tokens.expect(")")) return false;
             break;
@@ -204,42 +221,42 @@ bool zj_MQOParser::readMaterialLine(const std::string& line)
     return true;
 }
 
-bool zj_MQOParser::readFaceLine(const std::string& line, int materialFilter)
+bool zj_MQOParser::readFaceLine(std::string_view line, int materialFilter)
 {
     Tokens tokens(line);
-    const std::string first = tokens.next();
-    if (first.empty() || !isInteger(first)) return false;
-    const int n = parseInt(first);
+    const std::string_view first = tokens.next();
+    if (first.empty() || !isIntegerText(first)) return false;
+    const int n = zj_detail::toInt(first);
     if (n != 3 && n != 4) return false;
 
     std::vector<int> indices;
     std::vector<zj_TextureCoord> uv;
     int material = -1;
-    for (std::string t = tokens.next(); !t.empty(); t = tokens.next()) {
+    for (std::string_view t = tokens.next(); !t.empty(); t = tokens.next()) {
         if (t == "V") {
             if (!tokens.expect("(")) return false;
             for (int k = 0; k < n; ++k) {
-                const std::string number = tokens.next();
-                if (number.empty() || !isInteger(number)) return false;
+                const std::string_view number = tokens.next();
+                if (number.empty() || !isIntegerText(number)) return false;
                 // 0-based in the file; an index that cannot be made 1-based names no vertex.
-                const int64_t index = int64_t(parseInt(number)) + 1;
+                const int64_t index = int64_t(zj_detail::toInt(number)) + 1;
                 indices.push_back(index > INT_MAX ? 0 : int(index));
             }
             std::swap(indices[0], indices[2]);
             if (!tokens.expect(")")) return false;
         } else if (t == "M") {
             if (!tokens.expect("(")) return false;
-            const std::string number = tokens.next();
-            if (number.empty() || !isInteger(number)) return false;
-            material = parseInt(number);
+            const std::string_view number = tokens.next();
+            if (number.empty() || !isIntegerText(number)) return false;
+            material = zj_detail::toInt(number);
             if (!tokens.expect(")")) return false;
         } else if (t == "UV") {
             if (!tokens.expect("(")) return false;
             for (int k = 0; k < n; ++k) {
-                const std::string u = tokens.next();
-                const std::string v = tokens.next();
-                if (u.empty() || v.empty() || !isReal(u) || !isReal(v)) return false;
-                uv.emplace_back(parseDouble(u), 1.0 - parseDouble(v));
+                const std::string_view u = tokens.next();
+                const std::string_view v = tokens.next();
+                if (u.empty() || v.empty() || !isRealText(u) || !isRealText(v)) return false;
+                uv.emplace_back(zj_detail::toDouble(u), 1.0 - zj_detail::toDouble(v));
             }
             std::swap(uv[0], uv[2]);
             if (!tokens.expect(")")) return false;

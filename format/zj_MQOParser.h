@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/zj_Material.h"
@@ -50,7 +51,7 @@ public:
     // was read and checked, so a failed read leaves a target untouched. False for no target,
     // both textures set, a missing file or wrong header lines (file form only), a negative
     // vertex or face count, a vertex chunk closed with another number of positions than its
-    // count, a line that does not parse (a face of other than 3 or 4 corners included), a face
+    // count or still open at the end, a "}" with no chunk open, a line that does not parse (a face of other than 3 or 4 corners included), a face
     // index naming no vertex read, chunks nested beyond 1000 levels, or a refused build.
     bool readMQOFile(const std::string& fileName, const std::string& objectName,
                      int materialFilter, int buildFlag);
@@ -61,9 +62,9 @@ public:
 private:
     class LineSource;
     bool walk(LineSource& source, const std::string& objectName, int materialFilter);
-    bool readVertexLine(const std::string& line);
-    bool readMaterialLine(const std::string& line);
-    bool readFaceLine(const std::string& line, int materialFilter);
+    bool readVertexLine(std::string_view line);
+    bool readMaterialLine(std::string_view line);
+    bool readFaceLine(std::string_view line, int materialFilter);
     bool finish(int buildFlag);
     void separate();
 

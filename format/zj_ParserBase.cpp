@@ -1,10 +1,10 @@
 #include "format/zj_ParserBase.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
+
+#include "format/zj_ReaderSupport.h"
 
 namespace {
 
@@ -180,11 +180,7 @@ void zj_ParserBase::toLower(std::string* text)
 
 int zj_ParserBase::parseInt(const std::string& text)
 {
-    errno = 0;
-    long v = std::strtol(text.c_str(), nullptr, 10);
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return int(v);
+    return zj_detail::toInt(text);
 }
 
 float zj_ParserBase::parseFloat(const std::string& text)
@@ -194,7 +190,7 @@ float zj_ParserBase::parseFloat(const std::string& text)
 
 double zj_ParserBase::parseDouble(const std::string& text)
 {
-    return std::strtod(text.c_str(), nullptr);
+    return zj_detail::toDouble(text);
 }
 
 bool zj_ParserBase::isInteger(const std::string& text)

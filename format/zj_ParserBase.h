@@ -59,9 +59,10 @@ public:
     // ASCII A-Z lowered in place; other bytes unchanged; null is ignored.
     static void toLower(std::string* text);
 
-    // The C conversions: leading white space skipped, conversion stops at the first
-    // character that does not fit, 0 when nothing fits. parseInt clamps values beyond the
-    // int range to its ends instead of overflowing.
+    // The C conversions as the "C" locale makes them, whatever LC_NUMERIC is: leading white
+    // space skipped, conversion stops at the first character that does not fit, 0 when
+    // nothing fits. parseInt clamps values beyond the int range to its ends instead of
+    // overflowing.
     static int parseInt(const std::string& text);
     static float parseFloat(const std::string& text);
     static double parseDouble(const std::string& text);

@@ -1,6 +1,36 @@
 #include "format/zj_ReaderSupport.h"
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <system_error>
+
 #include "format/zj_ParserBase.h"
+
+namespace {
+
+bool isCSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// strtod as the "C" locale reads: the rare forms from_chars does not take (hexadecimal
+// text, values beyond the double range) keep the C library's answers.
+double viaCLocale(std::string_view text)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const std::string copy(text);
+    if (!cLocale) return std::strtod(copy.c_str(), nullptr);
+    return strtod_l(copy.c_str(), nullptr, cLocale);
+}
+
+// Large enough for every line piece a reader asks for (at most 65,535 bytes).
+constexpr std::size_t kBlockBytes = std::size_t(1) << 20;
+
+}  // namespace
 
 namespace zj_detail {
 
@@ -17,11 +47,144 @@ bool shiftAndCheckFaces(std::vector<std::vector<int>>& faces, int64_t shift,
     return true;
 }
 
-zj_Vector positionFromTokens(const std::string& text)
+zj_Vector positionFromTokens(std::string_view text)
 {
-    const std::vector<std::string> t = firstTokens(text, 3);
-    return zj_Vector(zj_ParserBase::parseDouble(t[0]), zj_ParserBase::parseDouble(t[1]),
-                     zj_ParserBase::parseDouble(t[2]));
+    TokenCursor tokens(text);
+    const std::string_view x = tokens.next();
+    const std::string_view y = tokens.next();
+    const std::string_view z = tokens.next();
+    return zj_Vector(toDouble(x), toDouble(y), toDouble(z));
+}
+
+double toDouble(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isCSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const char* first = text.data() + i;
+    const char* last = text.data() + text.size();
+    if (first == last || *first == '+' || *first == '-') return 0;
+    if (last - first >= 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X'))
+        return viaCLocale(text);
+    double value = 0;
+    const std::from_chars_result r = std::from_chars(first, last, value);
+    if (r.ec == std::errc()) return negative ? -value : value;
+    if (r.ec == std::errc::result_out_of_range) return viaCLocale(text);
+    return 0;
+}
+
+int toInt(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isCSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // Accumulated in 64 bits and held once beyond the int range, so no digit count overflows.
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        if (value <= int64_t(INT_MAX) + 1) value = value * 10 + (text[i] - '0');
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return int(value);
+}
+
+std::size_t findWord(std::string_view text, std::string_view word, std::size_t start,
+                     bool ignoreCase)
+{
+    constexpr std::size_t npos = std::string_view::npos;
+    if (word.empty() || start >= text.size() || word.size() > text.size()) return npos;
+    auto bound = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == '{' ||
+               c == '}' || c == '[' || c == ']';
+    };
+    auto lower = [ignoreCase](char c) {
+        return ignoreCase && c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+    };
+    const std::size_t lastStart = text.size() - word.size();
+    for (std::size_t at = start; at <= lastStart; ++at) {
+        if (lower(text[at]) != word[0]) continue;
+        std::size_t k = 1;
+        while (k < word.size() && lower(text[at + k]) == word[k]) ++k;
+        if (k < word.size()) continue;
+        const std::size_t after = at + word.size();
+        if ((at == 0 || bound(text[at - 1])) && (after == text.size() || bound(text[after])))
+            return at;
+    }
+    return npos;
+}
+
+std::string_view firstToken(std::string_view text)
+{
+    return TokenCursor(text).next();
+}
+
+std::string_view TokenCursor::next()
+{
+    while (at < text.size() && isSeparator(text[at])) ++at;
+    if (at == text.size()) return {};
+    const std::size_t first = at++;
+    if (!extras.empty() && isExtra(text[first])) return text.substr(first, 1);
+    while (at < text.size() && !isSeparator(text[at]) && (extras.empty() || !isExtra(text[at])))
+        ++at;
+    return text.substr(first, at - first);
+}
+
+LineReader::LineReader(std::FILE* in) : file(in) {}
+
+bool LineReader::fill()
+{
+    if (buffer.empty()) buffer.resize(kBlockBytes);
+    if (begin > 0) {
+        std::memmove(buffer.data(), buffer.data() + begin, end - begin);
+        end -= begin;
+        begin = 0;
+    }
+    while (!atEnd && end < buffer.size()) {
+        const std::size_t got = file ? std::fread(buffer.data() + end, 1, buffer.size() - end, file) : 0;
+        if (got == 0) {
+            atEnd = true;
+            break;
+        }
+        if (std::memchr(buffer.data() + end, '\0', got)) nul = true;
+        end += got;
+    }
+    return end > begin;
+}
+
+bool LineReader::next(int bufferSize, std::string_view& line)
+{
+    if (bufferSize < 2) return false;
+    const std::size_t limit = std::size_t(bufferSize) - 1;
+    if (end - begin < limit && !atEnd) fill();
+    if (begin == end) return false;
+    const char* start = buffer.data() + begin;
+    const std::size_t window = std::min(end - begin, limit);
+    const void* lf = std::memchr(start, '\n', window);
+    std::size_t length;
+    if (lf) {
+        length = std::size_t(static_cast<const char*>(lf) - start) + 1;
+    } else if (window == limit) {
+        length = limit;
+    } else {
+        // The input ends inside this line: the C reader reports end of file for it.
+        tail = std::string_view(start, end - begin);
+        begin = end;
+        return false;
+    }
+    begin += length;
+    const void* zero = std::memchr(start, '\0', length);
+    line = std::string_view(start, zero ? std::size_t(static_cast<const char*>(zero) - start) : length);
+    return true;
+}
+
+void LineReader::rewind()
+{
+    if (file) std::rewind(file);
+    begin = end = 0;
+    atEnd = false;
+    tail = {};
 }
 
 }  // namespace zj_detail

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/zj_Vector.h"
@@ -16,6 +18,83 @@ bool shiftAndCheckFaces(std::vector<std::vector<int>>& faces, int64_t shift,
                         std::size_t vertexCount);
 
 // Position read from the first three tokens of `text`.
-zj_Vector positionFromTokens(const std::string& text);
+zj_Vector positionFromTokens(std::string_view text);
+
+// The C conversions of the "C" locale, whatever LC_NUMERIC says: leading white space is
+// skipped, the conversion stops at the first character that does not fit, 0 when nothing
+// fits. toInt clamps values beyond the int range to its ends. Decimal text goes through
+// std::from_chars; hexadecimal and out-of-range text through strtod_l of the "C" locale.
+double toDouble(std::string_view text);
+int toInt(std::string_view text);
+
+// zj_ParserBase::findWord over a view: position of the first whole-word occurrence of `word`
+// at or after `start`, bounded by the text's ends or by space, tab, CR, LF, comma, braces or
+// brackets; npos when none. With `ignoreCase` ASCII letters of the text count as lower case
+// (`word` is given in lower case), as for a line lowered with zj_ParserBase::toLower.
+std::size_t findWord(std::string_view text, std::string_view word, std::size_t start = 0,
+                     bool ignoreCase = false);
+inline bool holdsWord(std::string_view text, std::string_view word, bool ignoreCase = false)
+{
+    return findWord(text, word, 0, ignoreCase) != std::string_view::npos;
+}
+
+// The text of `line` from `offset` on; empty when the offset lies beyond its end.
+inline std::string_view viewFrom(std::string_view line, std::size_t offset)
+{
+    return offset < line.size() ? line.substr(offset) : std::string_view();
+}
+
+// The first token of `text` (popToken without extra separators); empty when none.
+std::string_view firstToken(std::string_view text);
+
+// The base token separators of the readers: space, tab, CR, LF and comma.
+inline bool isSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
+}
+
+// Tokens of a line taken from the front without copying or erasing: the same tokens
+// zj_ParserBase::popToken gives, a character of `extra` coming back as a token of its own.
+class TokenCursor {
+public:
+    explicit TokenCursor(std::string_view line, std::string_view extra = {})
+        : text(line), extras(extra) {}
+    // Empty at the end of the line.
+    std::string_view next();
+    // What has not been taken yet.
+    std::string_view rest() const { return text.substr(at); }
+
+private:
+    bool isExtra(char c) const { return extras.find(c) != std::string_view::npos; }
+    std::string_view text;
+    std::string_view extras;
+    std::size_t at = 0;
+};
+
+// Lines of a C stream as the C line reader with a buffer of `bufferSize` bytes returns them
+// (a longer line in pieces of bufferSize - 1 characters, the line break kept, the text cut at
+// a NUL byte), but read in large blocks and handed out as views, valid until the next call.
+// As with readFixedLine, the read that reaches the end of the file ends the input, so a last
+// line without a line break is not returned; droppedTail() gives it to readers that look at it.
+class LineReader {
+public:
+    explicit LineReader(std::FILE* in);
+    bool next(int bufferSize, std::string_view& line);
+    // Back to the first byte of the stream.
+    void rewind();
+    // The unterminated last line that ended the input, empty when there was none.
+    std::string_view droppedTail() const { return tail; }
+    // Whether any byte read so far was a NUL byte.
+    bool sawNulByte() const { return nul; }
+
+private:
+    bool fill();
+    std::FILE* file;
+    std::vector<char> buffer;
+    std::size_t begin = 0, end = 0;
+    bool atEnd = false;
+    bool nul = false;
+    std::string_view tail;
+};
 
 }  // namespace zj_detail

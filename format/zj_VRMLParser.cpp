@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/zj_Material.h"
+#include "format/zj_ReaderSupport.h"
 #include "format/zj_VertexSet.h"
 #include "shape/zj_ParserData.h"
 
@@ -14,7 +15,6 @@ namespace {
 constexpr size_t npos = std::string::npos;
 const char kNumberChars[] = "-.0123456789";
 
-bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ','; }
 
 // Sorted positions of the characters of one set in the text, so that every "first such
 // character at or after i" search costs a binary search instead of a scan; the shapes'
@@ -58,25 +58,10 @@ private:
     std::vector<size_t> at;
 };
 
-// Up to `count` tokens of text[from, to), separated as popToken separates them.
-std::vector<std::string> tokensIn(const std::string& text, size_t from, size_t to, int count)
-{
-    std::vector<std::string> tokens(static_cast<size_t>(count));
-    to = std::min(to, text.size());
-    size_t i = from;
-    for (int k = 0; k < count && i < to; ++k) {
-        while (i < to && isSeparator(text[i])) ++i;
-        const size_t first = i;
-        while (i < to && !isSeparator(text[i])) ++i;
-        tokens[size_t(k)] = text.substr(first, i - first);
-    }
-    return tokens;
-}
-
 class ShapeText {
 public:
     explicit ShapeText(const std::string& t)
-        : text(t), open(t, "{"), openBracket(t, "["), closeBracket(t, "]"),
+        : text(t), open(t, "{"), brace(t, "{}"), openBracket(t, "["), closeBracket(t, "]"),
           number(t, kNumberChars), comma(t, ","), lineFeed(t, "\n"), commaOrLineFeed(t, ",\n"),
           commaOrClose(t, ",]"), closeOrLineFeed(t, "]\n"), indexGap(t, ", \t"),
           indexEnd(t, ",] \t"), shape(t, "Shape"), material(t, "Material"),
@@ -118,63 +103,75 @@ public:
         return true;
     }
 
-    // The points of the "Coordinate" node of the shape at l ... m (none when it has none).
-    const std::vector<zj_Vector>& points(size_t l, size_t m)
+    // The points of the "Coordinate" node of the shape at l ... m: none when it has none or
+    // its node holds no "["; null when the list does not close with "]" inside its node.
+    // A list never reaches into another node, so it cannot take another field's numbers.
+    const std::vector<zj_Vector>* points(size_t l, size_t m)
     {
         static const std::vector<zj_Vector> none;
         const size_t p = coordinate.next(l);
-        if (p == npos || p > m) return none;
-        const size_t b = openBracket.next(p);
-        if (b == npos) return none;
+        if (p == npos || p > m) return &none;
+        const size_t node = nextNonBlank(p + std::char_traits<char>::length("Coordinate"));
+        if (node == npos || text[node] != '{') return &none;
+        const size_t b = openBracket.next(node + 1);
+        if (b == npos || brace.next(node + 1) < b) return &none;
         auto found = pointLists.find(b);
-        if (found != pointLists.end()) return found->second;
+        if (found != pointLists.end()) return &found->second;
 
-        std::vector<zj_Vector>& list = pointLists[b];
         const size_t close = closeBracket.next(b + 1);
+        if (close == npos || brace.next(b + 1) < close) return nullptr;
+        std::vector<zj_Vector>& list = pointLists[b];
         size_t s = number.next(b + 1);
-        if (s == npos) return list;
+        if (s == npos) return &list;
         const size_t c = comma.next(s + 1);
         const bool commaMode = c != npos && c < lineFeed.next(s + 1);
         size_t e = commaOrLineFeed.next(s + 1);
         while (e != npos && e <= close && s != npos && s < e) {
-            const std::vector<std::string> t = tokensIn(text, s, e, 3);
-            list.emplace_back(zj_ParserBase::parseDouble(t[0]), zj_ParserBase::parseDouble(t[1]),
-                              zj_ParserBase::parseDouble(t[2]));
+            zj_detail::TokenCursor t(std::string_view(text).substr(s, e - s));
+            const std::string_view x = t.next(), y = t.next(), z = t.next();
+            list.emplace_back(zj_detail::toDouble(x), zj_detail::toDouble(y), zj_detail::toDouble(z));
             s = number.next(e + 1);
             e = commaMode ? commaOrClose.next(e + 1) : closeOrLineFeed.next(e + 1);
         }
-        return list;
+        return &list;
     }
 
-    // The numbers of the shape's "coordIndex" list in order, -1 ending each face.
-    const std::vector<int>& indices(size_t l, size_t m)
+    // The numbers of the shape's "coordIndex" list in order, -1 ending each face: none when
+    // the field is absent or no "[" follows it; null when the list does not close with "]"
+    // before its node does.
+    const std::vector<int>* indices(size_t l, size_t m)
     {
         static const std::vector<int> none;
         const size_t p = coordIndex.next(l);
-        if (p == npos || p > m) return none;
-        const size_t b = openBracket.next(p);
-        if (b == npos) return none;
+        if (p == npos || p > m) return &none;
+        const size_t b = nextNonBlank(p + std::char_traits<char>::length("coordIndex"));
+        if (b == npos || text[b] != '[') return &none;
         auto found = indexLists.find(b);
-        if (found != indexLists.end()) return found->second;
+        if (found != indexLists.end()) return &found->second;
 
-        std::vector<int>& list = indexLists[b];
         size_t start = b + 1;
         const size_t close = closeBracket.next(start);
+        if (close == npos || brace.next(start) < close) return nullptr;
+        std::vector<int>& list = indexLists[b];
         const size_t d = number.next(start);
-        if (d == npos) return list;
+        if (d == npos) return &list;
         size_t e = indexGap.next(d + 1);
         while (e != npos && e <= close) {
-            if (number.next(start) < e) {
-                const std::vector<std::string> t = tokensIn(text, start, e, 1);
-                list.push_back(zj_ParserBase::parseInt(t[0]));
-            }
+            if (number.next(start) < e)
+                list.push_back(zj_detail::toInt(zj_detail::firstToken(std::string_view(text).substr(start, e - start))));
             start = e + 1;
             e = indexEnd.next(e + 2);
         }
-        return list;
+        return &list;
     }
 
 private:
+    size_t nextNonBlank(size_t from) const
+    {
+        while (from < text.size() && zj_detail::isSeparator(text[from])) ++from;
+        return from < text.size() ? from : npos;
+    }
+
     void matchBraces()
     {
         std::vector<size_t> stack;
@@ -194,14 +191,16 @@ private:
         if (found != valueCache[k].end()) return found->second;
         const int count = (k == 0 || k == 4) ? 1 : 3;
         const size_t from = f + std::char_traits<char>::length(word) + 1;
-        const std::vector<std::string> t = tokensIn(text, from, lineFeed.next(from), count);
+        const size_t to = std::min(lineFeed.next(from), text.size());
+        zj_detail::TokenCursor t(from < to ? std::string_view(text).substr(from, to - from)
+                                           : std::string_view());
         std::vector<float>& values = valueCache[k][f];
-        for (const std::string& token : t) values.push_back(zj_ParserBase::parseFloat(token));
+        for (int i = 0; i < count; ++i) values.push_back(float(zj_detail::toDouble(t.next())));
         return values;
     }
 
     const std::string& text;
-    CharIndex open, openBracket, closeBracket, number, comma, lineFeed, commaOrLineFeed,
+    CharIndex open, brace, openBracket, closeBracket, number, comma, lineFeed, commaOrLineFeed,
         commaOrClose, closeOrLineFeed, indexGap, indexEnd;
 
 public:
@@ -221,22 +220,27 @@ private:
 // them.
 void collectShapes(std::FILE* in, std::string& text)
 {
-    std::string line;
+    zj_detail::LineReader lines(in);
+    std::string_view line;
     bool collecting = false, waiting = false;
     long depth = 0;
-    while (zj_detail::readFixedLine(in, 511, line)) {
+    while (lines.next(511, line)) {
         const size_t hash = line.find('#');
-        if (hash != npos) line.erase(hash);
-        if (zj_ParserBase::findWord(line, "Shape", 0) >= 0) {
+        if (hash != npos) line = line.substr(0, hash);
+        if (zj_detail::holdsWord(line, "Shape")) {
             collecting = true;
             waiting = true;
             depth = 0;
         }
         if (!collecting) continue;
         text += line;
-        const int opens = zj_ParserBase::countChars(line, "{");
+        long opens = 0, closes = 0;
+        for (char c : line) {
+            opens += c == '{';
+            closes += c == '}';
+        }
         if (opens > 0) waiting = false;
-        depth += opens - zj_ParserBase::countChars(line, "}");
+        depth += opens - closes;
         if (!waiting && depth < 1) collecting = false;
     }
 }
@@ -278,8 +282,11 @@ bool zj_VRMLParser::readVRMLFile(const std::string& fileName, bool materialMode,
             target->addPaletteMaterial(mat);
         }
 
-        const std::vector<zj_Vector>& points = shapes.points(l, m);
-        const std::vector<int>& indices = shapes.indices(l, m);
+        const std::vector<zj_Vector>* pointList = shapes.points(l, m);
+        const std::vector<int>* indexList = shapes.indices(l, m);
+        if (!pointList || !indexList) return false;
+        const std::vector<zj_Vector>& points = *pointList;
+        const std::vector<int>& indices = *indexList;
         if (points.size() + indices.size() > budget) return false;
         budget -= points.size() + indices.size();
 

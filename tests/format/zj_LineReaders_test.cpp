@@ -240,6 +240,50 @@ TEST(ZjSTLParser, MalformedFilesFail)
     }
 }
 
+TEST(ZjSTLParser, KeywordsAreWholeWords)
+{
+    // A solid named router_2 holds "outer" and one named vertex_set "vertex"; neither is a
+    // keyword, so both files read.
+    std::string text = kSTL;
+    text.replace(text.find("solid cube"), 10, "solid router_2");
+    text.replace(text.find("endsolid cube"), 13, "endsolid router_2");
+    zj_RecordingTarget routed;
+    ASSERT_TRUE(readSTL(text, routed, false));
+    EXPECT_EQ(routed.faces.size(), 2u);
+
+    zj_RecordingTarget named;
+    ASSERT_TRUE(readSTL("solid vertex_set\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"
+                        "vertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\nendsolid vertex_set\n"
+                        "outervertex 5 5 5\n", named, false));
+    EXPECT_EQ(named.positions.size(), 3u);
+}
+
+TEST(ZjSTLParser, BinaryFilesWithASolidHeaderAreRefused)
+{
+    // An 80-byte header that starts with "solid", a facet count and one binary facet.
+    std::string binary = "solid exported by a binary writer";
+    binary.resize(80, ' ');
+    binary += std::string("\x01\x00\x00\x00", 4);
+    binary += std::string(48, '\0');
+    binary += std::string(2, '\0');
+    zj_RecordingTarget t;
+    EXPECT_FALSE(readSTL(binary, t, false));
+    EXPECT_EQ(t.builds, 0);
+
+    // Text without NUL bytes but without "endsolid" is no complete ASCII file either.
+    std::string unended = kSTL;
+    unended.erase(unended.find("endsolid"));
+    zj_RecordingTarget u;
+    EXPECT_FALSE(readSTL(unended, u, false));
+
+    // "endsolid" on a last line without a line break still counts.
+    std::string lastLine = kSTL;
+    lastLine.pop_back();
+    zj_RecordingTarget l;
+    EXPECT_TRUE(readSTL(lastLine, l, false));
+    EXPECT_EQ(l.faces.size(), 2u);
+}
+
 TEST(ZjSTLParser, EveryTruncationIsSafe)
 {
     for (bool merge : {false, true}) {

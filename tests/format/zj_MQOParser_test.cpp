@@ -249,6 +249,10 @@ TEST(ZjMQOParser, MalformedDocumentsFailWithoutTouchingTheTarget)
         {"bad material", "Material 1 {\n\t\"m\" col(1 1 1)\n}\n" + object("\t\t3 V(0 1 2)\n")},
         {"cut inside the vertex chunk", "Object \"obj1\" {\n\tvertex 4 {\n\t\t0 0 0\n"
                                         "\tface 1 {\n\t\t3 V(0 1 2)\n"},
+        {"vertex chunk open at the end", "Object \"obj1\" {\n\tvertex 3 {\n\t\t0 0 0\n\t\t1 0 0\n"
+                                         "\t\t0 1 0\n"},
+        {"a closing brace with no chunk open", "}\n" + object("\t\t3 V(0 1 2)\n")},
+        {"more closing braces than chunks", object("\t\t3 V(0 1 2)\n") + "}\n"},
         {"chunks nested too deep", std::string(2000, '{') + "\n" + std::string(3000, 'x')},
     };
     for (const Case& c : kCases) {

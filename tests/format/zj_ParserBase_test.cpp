@@ -1,6 +1,10 @@
 #include "format/zj_ParserBase.h"
 
+#include <climits>
+#include <clocale>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -170,4 +174,57 @@ TEST(ZjParserBase, BinaryValuesRoundTripAndSwap)
     zj_ParserBase::swapBytes(&f);
     zj_ParserBase::swapBytes(&f);
     EXPECT_EQ(f, 1.0f);
+}
+
+// Comma-decimal locales that may be installed; the test needs one of them.
+const char* const kCommaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
+                                     "nl_NL.UTF-8", "ru_RU.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8",
+                                     "de_DE", "fr_FR"};
+
+TEST(ZjParserBase, NumbersParseTheSameWhateverTheNumericLocale)
+{
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    const char* chosen = nullptr;
+    for (const char* name : kCommaLocales) {
+        if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
+            chosen = name;
+            break;
+        }
+    }
+    if (!chosen) {
+        std::setlocale(LC_NUMERIC, before.c_str());
+        GTEST_SKIP() << "no comma-decimal locale is installed";
+    }
+    SCOPED_TRACE(chosen);
+    EXPECT_DOUBLE_EQ(zj_ParserBase::parseDouble("1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(zj_ParserBase::parseDouble(" -2.25e1 rest"), -22.5);
+    EXPECT_FLOAT_EQ(zj_ParserBase::parseFloat("0.125"), 0.125f);
+    // A comma is no decimal point in a model file: the conversion stops there.
+    EXPECT_DOUBLE_EQ(zj_ParserBase::parseDouble("1,5"), 1.0);
+    std::setlocale(LC_NUMERIC, before.c_str());
+}
+
+TEST(ZjParserBase, NumberConversionsFollowTheCLibrary)
+{
+    struct Case { const char* text; double value; };
+    const Case kCases[] = {
+        {"  3.25", 3.25}, {"+4", 4}, {"-0.5x", -0.5}, {".5", 0.5}, {"5.", 5}, {"1e3", 1000},
+        {"1e", 1}, {"", 0}, {"abc", 0}, {"+-1", 0}, {"--1", 0}, {"0x10", 16}, {"1e400", HUGE_VAL},
+        {"-1e400", -HUGE_VAL}, {"1e-400", 0}, {"\t\n7", 7},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(zj_ParserBase::parseDouble(c.text), std::strtod(c.text, nullptr));
+        EXPECT_EQ(zj_ParserBase::parseDouble(c.text), c.value);
+    }
+    EXPECT_TRUE(std::isnan(zj_ParserBase::parseDouble("nan")));
+    EXPECT_EQ(zj_ParserBase::parseDouble("-inf"), -HUGE_VAL);
+
+    struct IntCase { const char* text; int value; };
+    const IntCase kInts[] = {{" 42", 42}, {"-7z", -7}, {"+3", 3}, {"x", 0}, {"99999999999", INT_MAX},
+                             {"-99999999999999999999999", INT_MIN}, {"12.9", 12}};
+    for (const IntCase& c : kInts) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(zj_ParserBase::parseInt(c.text), c.value);
+    }
 }

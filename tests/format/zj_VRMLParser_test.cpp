@@ -144,6 +144,52 @@ TEST(ZjVRMLParser, MalformedFilesFail)
     }
 }
 
+TEST(ZjVRMLParser, ListsAreBoundedByTheirOwnNode)
+{
+    const std::string good = kTwoShapes;
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+
+    // The first shape's point list lost its "[": the shape has no points and must not take
+    // the second shape's list, so its face names no point and the read is refused.
+    zj_RecordingTarget noOpen;
+    EXPECT_FALSE(readVRML(replaced("point [\n", "point \n"), noOpen, false, false));
+    EXPECT_EQ(noOpen.builds, 0);
+
+    // Without faces there is nothing to refuse: the shape simply has no points.
+    std::string pointsOnly = replaced("point [\n", "point \n");
+    pointsOnly.replace(pointsOnly.find("0, 1, 2, -1\n"), 12, "\n");
+    zj_RecordingTarget empty;
+    ASSERT_TRUE(readVRML(pointsOnly, empty, false, false));
+    EXPECT_EQ(empty.positions.size(), 3u);  // the second shape's own three points
+    EXPECT_EQ(empty.positions[0], zj_Vector(1, 0, 0));
+
+    // A point list without "]" ends at its node's "}" and fails the read instead of taking
+    // the coordIndex numbers as points.
+    zj_RecordingTarget noClose;
+    EXPECT_FALSE(readVRML(replaced("\t\t\t\t\t]\n\t\t\t\t}\n\t\t\t\tcoordIndex [\n",
+                                   "\t\t\t\t}\n\t\t\t\tcoordIndex [\n"),
+                          noClose, false, false));
+    EXPECT_EQ(noClose.builds, 0);
+
+    // A coordIndex without "[" gives no faces, not the numbers of a later list.
+    zj_RecordingTarget noIndexOpen;
+    ASSERT_TRUE(readVRML(replaced("coordIndex [\n\t\t\t\t\t\t0, 1, 2, -1\n\t\t\t\t]",
+                                  "coordIndex\n\t\t\t\t\t\t0, 1, 2, -1\n"),
+                         noIndexOpen, false, false));
+    EXPECT_EQ(noIndexOpen.faces, (zj_FaceList{{4, 5, 6}, {6, 5, 4}}));
+    EXPECT_EQ(noIndexOpen.materialIDs, (std::vector<int>{-1, -1}));
+
+    // A coordIndex without "]" fails at its node's end.
+    zj_RecordingTarget noIndexClose;
+    EXPECT_FALSE(readVRML(replaced("0, 1, 2, -1, 2, 1, 0, -1]", "0, 1, 2, -1, 2, 1, 0, -1"),
+                          noIndexClose, false, false));
+    EXPECT_EQ(noIndexClose.builds, 0);
+}
+
 TEST(ZjVRMLParser, NestedShapeWordsCannotMultiplyTheFile)
 {
     // Every "Shape" word rereads the same point list; the result would grow with the square
