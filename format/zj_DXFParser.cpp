@@ -1,5 +1,6 @@
 #include "format/zj_DXFParser.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -77,6 +78,11 @@ bool zj_DXFParser::readDXFFile(const std::string& fileName, bool merge)
 
     std::vector<zj_Vector> positions;
     std::vector<std::vector<int>> faces;
+    // A corner takes some 40 bytes of a 3DFACE (three code and value line pairs); the room
+    // stays in proportion to the file.
+    const uint64_t cornerRoom = lines.streamSize() / 40;
+    if (!merge) positions.reserve(size_t(cornerRoom));
+    faces.reserve(size_t(cornerRoom / 4));
     zj_VertexSet merged;
     zj_Vector corners[4];
     bool inEntity = false, fourth = false;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <locale.h>
 #include <system_error>
+#include <sys/stat.h>
 
 #include "format/zj_ParserBase.h"
 
@@ -27,12 +28,19 @@ double viaCLocale(std::string_view text)
     return strtod_l(copy.c_str(), nullptr, cLocale);
 }
 
-// Large enough for every line piece a reader asks for (at most 65,535 bytes).
-constexpr std::size_t kBlockBytes = std::size_t(1) << 20;
+// Large enough for every line piece a reader asks for (at most 65,535 bytes), small enough
+// to stay in the cache.
+constexpr std::size_t kBlockBytes = std::size_t(1) << 18;
 
 }  // namespace
 
 namespace zj_detail {
+
+const bool kSeparatorTable[256] = {
+    false, false, false, false, false, false, false, false, false, true,  true,  false,
+    false, true,  false, false, false, false, false, false, false, false, false, false,
+    false, false, false, false, false, false, false, false, true,  false, false, false,
+    false, false, false, false, false, false, false, false, true};
 
 bool shiftAndCheckFaces(std::vector<std::vector<int>>& faces, int64_t shift,
                         std::size_t vertexCount)
@@ -120,15 +128,31 @@ std::string_view firstToken(std::string_view text)
     return TokenCursor(text).next();
 }
 
-std::string_view TokenCursor::next()
+double TokenCursor::nextNumber(std::string_view& token)
 {
     while (at < text.size() && isSeparator(text[at])) ++at;
-    if (at == text.size()) return {};
-    const std::size_t first = at++;
-    if (!extras.empty() && isExtra(text[first])) return text.substr(first, 1);
-    while (at < text.size() && !isSeparator(text[at]) && (extras.empty() || !isExtra(text[at])))
-        ++at;
-    return text.substr(first, at - first);
+    if (at == text.size()) {
+        token = {};
+        return 0;
+    }
+    const char* first = text.data() + at;
+    const char* last = text.data() + text.size();
+    const char c = *first;
+    if ((c >= '0' && c <= '9') || c == '.') {
+        // A digit or a point cannot start a hexadecimal form ("0x" is handled below) or a
+        // sign, so from_chars reads exactly what strtod would, up to where it stops.
+        const bool hex = c == '0' && last - first > 1 && (first[1] == 'x' || first[1] == 'X');
+        double value = 0;
+        const std::from_chars_result r = hex ? std::from_chars_result{first, std::errc::invalid_argument}
+                                             : std::from_chars(first, last, value);
+        if (r.ec == std::errc() && (r.ptr == last || isSeparator(*r.ptr))) {
+            token = std::string_view(first, std::size_t(r.ptr - first));
+            at = std::size_t(r.ptr - text.data());
+            return value;
+        }
+    }
+    token = next();
+    return toDouble(token);
 }
 
 LineReader::LineReader(std::FILE* in) : file(in) {}
@@ -177,6 +201,13 @@ bool LineReader::next(int bufferSize, std::string_view& line)
     const void* zero = std::memchr(start, '\0', length);
     line = std::string_view(start, zero ? std::size_t(static_cast<const char*>(zero) - start) : length);
     return true;
+}
+
+std::uint64_t LineReader::streamSize() const
+{
+    struct stat info;
+    if (!file || fstat(fileno(file), &info) != 0 || info.st_size < 0) return 0;
+    return std::uint64_t(info.st_size);
 }
 
 void LineReader::rewind()

@@ -48,9 +48,10 @@ inline std::string_view viewFrom(std::string_view line, std::size_t offset)
 std::string_view firstToken(std::string_view text);
 
 // The base token separators of the readers: space, tab, CR, LF and comma.
+extern const bool kSeparatorTable[256];
 inline bool isSeparator(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
+    return kSeparatorTable[static_cast<unsigned char>(c)];
 }
 
 // Tokens of a line taken from the front without copying or erasing: the same tokens
@@ -60,7 +61,23 @@ public:
     explicit TokenCursor(std::string_view line, std::string_view extra = {})
         : text(line), extras(extra) {}
     // Empty at the end of the line.
-    std::string_view next();
+    std::string_view next()
+    {
+        while (at < text.size() && isSeparator(text[at])) ++at;
+        if (at == text.size()) return {};
+        const std::size_t first = at++;
+        if (extras.empty()) {
+            while (at < text.size() && !isSeparator(text[at])) ++at;
+        } else {
+            if (isExtra(text[first])) return text.substr(first, 1);
+            while (at < text.size() && !isSeparator(text[at]) && !isExtra(text[at])) ++at;
+        }
+        return text.substr(first, at - first);
+    }
+    // The next token's toDouble value (0 at the end of the line). A number that fills its
+    // token, the usual case, is converted where it stands, without a scan for the token's end
+    // first. `token` receives the token's text. Only for cursors without extra separators.
+    double nextNumber(std::string_view& token);
     // What has not been taken yet.
     std::string_view rest() const { return text.substr(at); }
 
@@ -86,6 +103,8 @@ public:
     std::string_view droppedTail() const { return tail; }
     // Whether any byte read so far was a NUL byte.
     bool sawNulByte() const { return nul; }
+    // The stream's size in bytes, 0 when it cannot be told; readers size their lists by it.
+    std::uint64_t streamSize() const;
 
 private:
     bool fill();

@@ -1,5 +1,6 @@
 #include "format/zj_STLParser.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,25 +22,38 @@ bool sameLowered(std::string_view token, std::string_view lowerWord)
 }
 
 // The keywords of one line. They are whole tokens in any case, so a solid named
-// "router_2" or "vertex_solid" is no "outer" or "vertex" line.
+// "router_2" or "vertex_solid" is no "outer" or "vertex" line. The numbers of the three
+// tokens after the first "vertex" are kept: they are the first three tokens of the text 7
+// characters after its start, since a separator or the line's end follows the keyword.
 struct Keywords {
-    bool outer = false, endloop = false, endsolid = false;
-    std::size_t vertex = std::string_view::npos;  // where the first "vertex" starts
+    bool outer = false, endloop = false, endsolid = false, vertex = false;
+    double numbers[3] = {0, 0, 0};
 
     explicit Keywords(std::string_view line)
     {
         zj_detail::TokenCursor tokens(line);
-        for (std::string_view t = tokens.next(); !t.empty(); t = tokens.next()) {
-            switch (t.size()) {
-            case 5: outer = outer || sameLowered(t, "outer"); break;
-            case 6:
-                if (vertex == std::string_view::npos && sameLowered(t, "vertex"))
-                    vertex = std::size_t(t.data() - line.data());
-                break;
-            case 7: endloop = endloop || sameLowered(t, "endloop"); break;
-            case 8: endsolid = endsolid || sameLowered(t, "endsolid"); break;
-            default: break;
+        for (std::string_view t = tokens.next(); !t.empty(); t = tokens.next()) see(t, tokens);
+    }
+
+    void see(std::string_view t, zj_detail::TokenCursor& tokens)
+    {
+        const char c = t[0];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return;
+        switch (t.size()) {
+        case 5: outer = outer || sameLowered(t, "outer"); break;
+        case 6:
+            if (!vertex && sameLowered(t, "vertex")) {
+                vertex = true;
+                // The numbers' tokens count as keywords too, in a malformed line.
+                std::string_view taken[3];
+                for (int k = 0; k < 3; ++k) numbers[k] = tokens.nextNumber(taken[k]);
+                for (const std::string_view& n : taken)
+                    if (!n.empty()) see(n, tokens);
             }
+            break;
+        case 7: endloop = endloop || sameLowered(t, "endloop"); break;
+        case 8: endsolid = endsolid || sameLowered(t, "endsolid"); break;
+        default: break;
         }
     }
 };
@@ -67,6 +81,12 @@ bool zj_STLParser::readSTLFile(const std::string& fileName, bool merge, double /
 
     std::vector<zj_Vector> positions;
     std::vector<std::vector<int>> faces;
+    // A corner takes some 60 bytes of a usual file ("vertex" line and a third of the facet
+    // lines around it); room for that many spares the copying of growing lists. What is
+    // reserved stays in proportion to the file, and untouched room costs no memory.
+    const uint64_t corners = lines.streamSize() / 60;
+    if (!merge) positions.reserve(size_t(corners));
+    faces.reserve(size_t(corners / 3));
     std::vector<int> facet;
     bool facetOpen = false, ended = false;
     zj_VertexSet merged;
@@ -81,10 +101,8 @@ bool zj_STLParser::readSTLFile(const std::string& fileName, bool merge, double /
             if (!facetOpen) return false;
             faces.push_back(facet);
             facetOpen = false;
-        } else if (facetOpen && k.vertex != std::string_view::npos) {
-            const std::size_t from = k.vertex + 7;
-            const zj_Vector p = zj_detail::positionFromTokens(
-                from < line.size() ? line.substr(from) : std::string_view());
+        } else if (facetOpen && k.vertex) {
+            const zj_Vector p(k.numbers[0], k.numbers[1], k.numbers[2]);
             if (!merge) {
                 positions.push_back(p);
                 facet.push_back(int(positions.size()));

@@ -14,7 +14,7 @@ TEST(ZjIndexFaceSetFiles, EveryLoaderBuildsAMeshAndAFailedOneKeepsIt)
     const std::string smf = dir.write("m.smf", "#$vertices 3\n#$faces 1\nv 0 0 0\nv 1 0 0\n"
                                                "v 0 1 0\nf 1 2 3\n");
     const std::string stl = dir.write("m.stl", "solid x\nouter loop\nvertex 0 0 0\n"
-                                               "vertex 1 0 0\nvertex 0 1 0\nendloop\n");
+                                               "vertex 1 0 0\nvertex 0 1 0\nendloop\nendsolid x\n");
     const std::string hrch = dir.write(
         "m.hrc", "HRCH: Softimage 4D Creative Environment\nvertices 3\n{\nposition 0 0 0\n"
                  "position 1 0 0\nposition 0 1 0\n}\n\npolygons 1\n{\nnodes 3\n{\n"
