@@ -50,6 +50,10 @@ public:
 
     RandomEdits(zj_Operation& op, unsigned seed) : op(op), rng(seed) {}
 
+    // From now on one element in sixteen is taken from `other`, a solid with a store of its
+    // own, whose IDs mostly name live elements here too: every such step must be refused.
+    void mixInForeign(const zj_Operation* other) { foreign = other; }
+
     // Runs one random operation, or the next planned one; true when it succeeded. `kind`
     // tells which one it was.
     bool step(Kind& kind) {
@@ -129,8 +133,6 @@ private:
         return zj_Vector(uniform(5), uniform(5), uniform(3) == 0 ? uniform(2) : 0);
     }
 
-    const zj_DataBase& store() const { return *op.getDataBase(); }
-
     // A random live element by slot, preferring one that `wanted` accepts; null when a few
     // tries find no live one.
     template <class T, class Get, class Want>
@@ -149,32 +151,41 @@ private:
     T* pick(std::size_t slots, Get get) {
         return pick<T>(slots, get, [](T*) { return true; });
     }
+    // The solid the next element comes from.
+    const zj_Operation& source() { return foreign && uniform(16) == 0 ? *foreign : op; }
     zj_Vertex* vertex() {
-        return pick<zj_Vertex>(store().getVertexSlotCount(), [this](int id) { return op.getVertex(id); });
+        const zj_Operation& s = source();
+        return pick<zj_Vertex>(s.getDataBase()->getVertexSlotCount(), [&s](int id) { return s.getVertex(id); });
     }
     zj_Vertex* isolatedVertex() {
+        const zj_Operation& s = source();
         return pick<zj_Vertex>(
-            store().getVertexSlotCount(), [this](int id) { return op.getVertex(id); },
+            s.getDataBase()->getVertexSlotCount(), [&s](int id) { return s.getVertex(id); },
             [](zj_Vertex* v) { return !v->getOneHalf(); });
     }
     zj_Half* half() {
-        return pick<zj_Half>(store().getHalfSlotCount(), [this](int id) { return op.getHalf(id); });
+        const zj_Operation& s = source();
+        return pick<zj_Half>(s.getDataBase()->getHalfSlotCount(), [&s](int id) { return s.getHalf(id); });
     }
     zj_Half* looplessHalf() {
+        const zj_Operation& s = source();
         return pick<zj_Half>(
-            store().getHalfSlotCount(), [this](int id) { return op.getHalf(id); },
+            s.getDataBase()->getHalfSlotCount(), [&s](int id) { return s.getHalf(id); },
             [](zj_Half* h) { return !h->getParentLoop(); });
     }
     zj_Edge* edge() {
-        return pick<zj_Edge>(store().getEdgeSlotCount(), [this](int id) { return op.getEdge(id); });
+        const zj_Operation& s = source();
+        return pick<zj_Edge>(s.getDataBase()->getEdgeSlotCount(), [&s](int id) { return s.getEdge(id); });
     }
     zj_Edge* edgeBetweenLoops() {
+        const zj_Operation& s = source();
         return pick<zj_Edge>(
-            store().getEdgeSlotCount(), [this](int id) { return op.getEdge(id); },
-            [this](zj_Edge* e) { return op.getEdgeStatus(e) == 3; });
+            s.getDataBase()->getEdgeSlotCount(), [&s](int id) { return s.getEdge(id); },
+            [&s](zj_Edge* e) { return s.getEdgeStatus(e) == 3; });
     }
     zj_Loop* loop() {
-        return pick<zj_Loop>(store().getLoopSlotCount(), [this](int id) { return op.getLoop(id); });
+        const zj_Operation& s = source();
+        return pick<zj_Loop>(s.getDataBase()->getLoopSlotCount(), [&s](int id) { return s.getLoop(id); });
     }
     // A half a few steps along next from h (h itself for 0).
     zj_Half* along(zj_Half* h, int steps) {
@@ -240,6 +251,7 @@ private:
     }
 
     zj_Operation& op;
+    const zj_Operation* foreign = nullptr;
     std::mt19937 rng;
     std::deque<std::pair<Kind, std::function<bool()>>> plan;
 };

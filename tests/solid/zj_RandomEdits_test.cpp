@@ -27,9 +27,20 @@ std::unique_ptr<zj_DataBase> snapshot(const zj_DataBase& db) {
 
 // Runs one sequence; returns "" or a description of the first fault.
 std::string runSequence(unsigned seed, int steps, Totals& totals) {
+    // A second solid grown by the same mix; its elements are offered to the first one now
+    // and then, and must be refused there and left alone.
+    OpSolid other;
+    {
+        RandomEdits grow(other.op, seed + 100000u);
+        grow.planPolygon(4);
+        RandomEdits::Kind kind;
+        for (int i = 0; i < 30; ++i) grow.step(kind);
+    }
+    const std::unique_ptr<zj_DataBase> otherBefore = snapshot(other.db);
     OpSolid s;
     s.op.SetHistoryRecording(true);
     RandomEdits edits(s.op, seed);
+    edits.mixInForeign(&other.op);
     std::mt19937 side(seed ^ 0x5eedu);
     // states[k]: the store after k marked steps; `at` is the step now in effect.
     std::vector<std::unique_ptr<zj_DataBase>> states;
@@ -68,10 +79,14 @@ std::string runSequence(unsigned seed, int steps, Totals& totals) {
                 ++at;
             }
             if (std::string bad = solid_soundness::check(s.db); !bad.empty()) return fault(i, what + ": " + bad);
+            if (!s.op.checkAll()) return fault(i, what + ": the store's own check fails");
             continue;
         }
         if (std::string bad = solid_soundness::check(s.db); !bad.empty()) return fault(i, "replay: " + bad);
     }
+    // Nothing but this sequence could have touched the other solid.
+    if (!other.db.Compare(otherBefore.get())) return "the other solid was changed";
+    if (std::string bad = solid_soundness::check(other.db); !bad.empty()) return "the other solid: " + bad;
     // Redo to the end, undo to the start, redo to the end again.
     while (at + 1 < states.size()) {
         if (!s.op.RedoToMark()) return "redo to the end refused";
@@ -129,5 +144,25 @@ TEST_P(ZjRandomEdits, SoundAfterEveryStepAndUndoRedoRoundTrips) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SeedBlocks, ZjRandomEdits, ::testing::Values(0u, 1u, 2u, 3u));
+
+// Seeds that found faults, kept by name: each failed at the step given before its mend.
+struct Regression {
+    const char* name;
+    unsigned seed;
+};
+const Regression kRegressions[] = {
+    {"undo of a wire edge split was refused (step 53)", 4},
+    {"makeLoop on a lone edge made a two-half loop (step 25)", 5},
+    {"moveVertex moved a vertex of another store", 8},
+    {"separateEdge linked another store's edge into this one (step 4)", 15},
+};
+
+TEST(ZjRandomEdits, SeedsThatFoundFaults) {
+    for (const Regression& r : kRegressions) {
+        SCOPED_TRACE(r.name);
+        Totals totals;
+        EXPECT_EQ(runSequence(r.seed, 60, totals), "");
+    }
+}
 
 }  // namespace
