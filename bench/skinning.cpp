@@ -1,16 +1,29 @@
 // Costs of the skinned face set: posing every vertex from four bones per frame, and reading
 // a generated .x text file. Both are meant to grow linearly with the vertex count, which is
 // reported as N so that Google Benchmark fits the complexity.
+//
+// The reads run side by side with Assimp's .x importer, the one a user would pick instead.
+// Both stop at the parsed mesh there: our reader hands its lists to a target that keeps them,
+// Assimp runs without post-processing. Assimp is loaded at run time (its C interface through
+// dlopen), so the toolkit's build never links it; without it those runs are skipped.
 
 #include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include <assimp/cimport.h>
+#include <assimp/scene.h>
+
+#include "format/zj_D3DXParser.h"
 #include "shape/zj_IndexFaceSet.h"
+#include "shape/zj_ParserData.h"
 
 namespace {
 
@@ -167,6 +180,104 @@ void BM_LoadSkinnedXFile(benchmark::State& state)
 }
 BENCHMARK(BM_LoadSkinnedXFile)
     ->Arg(30000)->Arg(100000)->Arg(300000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// A reader target that only keeps the lists it is given, so a read stops at the parsed mesh.
+class KeepLists : public zj_ParserData {
+public:
+    KeepLists() : zj_ParserData(ZJ_SHAPE) {}
+    bool buildFromLists(const std::vector<zj_Vector>* p, const std::vector<std::vector<int>>* f,
+                        const std::vector<int>*, int) override
+    {
+        vertices = p ? p->size() : 0;
+        faces = f ? f->size() : 0;
+        return true;
+    }
+    void prepareBuild() override {}
+    bool loadSMF(const std::string&) override { return false; }
+    bool loadVRML(const std::string&, bool, bool) override { return false; }
+    bool loadSTL(const std::string&, bool, double) override { return false; }
+    bool loadHRCH(const std::string&) override { return false; }
+    bool load3DC(const std::string&, bool) override { return false; }
+    bool loadDXF(const std::string&, bool) override { return false; }
+    bool loadMQO(const std::string&, const std::string&, int, bool, bool) override { return false; }
+    bool saveVRML(const std::string&, const std::vector<double>*, const std::vector<zj_Vector>*,
+                  const zj_Material*, bool) override { return false; }
+    bool saveVRML(const std::string&, const zj_Material*, bool) override { return false; }
+    bool saveSTL(const std::string&) override { return false; }
+    bool saveDXF(const std::string&, bool) override { return false; }
+
+    size_t vertices = 0;
+    size_t faces = 0;
+};
+
+void BM_ParseXFile(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const std::string path = fileFor(n, false);
+    for (auto _ : state) {
+        KeepLists target;
+        zj_D3DXParser reader;
+        reader.setTarget(&target);
+        if (!reader.readD3DXFile(path, "", -1, 1) || target.vertices == 0) {
+            state.SkipWithError("the generated file did not parse");
+            return;
+        }
+        benchmark::DoNotOptimize(target.faces);
+    }
+    state.SetComplexityN(n);
+    state.SetBytesProcessed(int64_t(state.iterations()) *
+                            int64_t(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_ParseXFile)
+    ->Arg(100000)->Arg(300000)->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// Assimp's C interface, found at run time.
+struct Assimp {
+    decltype(&aiImportFile) importFile = nullptr;
+    decltype(&aiReleaseImport) releaseImport = nullptr;
+};
+
+const Assimp& assimp()
+{
+    static const Assimp loaded = [] {
+        Assimp a;
+        if (void* lib = ::dlopen("libassimp.so.5", RTLD_NOW | RTLD_LOCAL)) {
+            a.importFile = reinterpret_cast<decltype(&aiImportFile)>(::dlsym(lib, "aiImportFile"));
+            a.releaseImport =
+                reinterpret_cast<decltype(&aiReleaseImport)>(::dlsym(lib, "aiReleaseImport"));
+        }
+        return a;
+    }();
+    return loaded;
+}
+
+void BM_ParseXFile_Assimp(benchmark::State& state)
+{
+    const Assimp& a = assimp();
+    if (!a.importFile || !a.releaseImport) {
+        state.SkipWithError("libassimp.so.5 is not installed");
+        return;
+    }
+    const int n = int(state.range(0));
+    const std::string path = fileFor(n, false);
+    for (auto _ : state) {
+        const aiScene* scene = a.importFile(path.c_str(), 0);
+        if (!scene || scene->mNumMeshes == 0 || scene->mMeshes[0]->mNumVertices == 0) {
+            if (scene) a.releaseImport(scene);
+            state.SkipWithError("Assimp did not read the generated file");
+            return;
+        }
+        benchmark::DoNotOptimize(scene->mMeshes[0]->mVertices);
+        a.releaseImport(scene);
+    }
+    state.SetComplexityN(n);
+    state.SetBytesProcessed(int64_t(state.iterations()) *
+                            int64_t(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_ParseXFile_Assimp)
+    ->Arg(100000)->Arg(300000)->Arg(1000000)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
