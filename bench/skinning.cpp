@@ -4,12 +4,9 @@
 //
 // The reads run side by side with Assimp's .x importer, the one a user would pick instead.
 // Both stop at the parsed mesh there: our reader hands its lists to a target that keeps them,
-// Assimp runs without post-processing. Assimp is loaded at run time (its C interface through
-// dlopen), so the toolkit's build never links it; without it those runs are skipped.
+// Assimp runs without post-processing. Only this benchmark links Assimp, never the toolkit.
 
 #include <benchmark/benchmark.h>
-
-#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdio>
@@ -18,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include <assimp/cimport.h>
+#include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
 #include "format/zj_D3DXParser.h"
@@ -233,44 +230,18 @@ BENCHMARK(BM_ParseXFile)
     ->Arg(100000)->Arg(300000)->Arg(1000000)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-// Assimp's C interface, found at run time.
-struct Assimp {
-    decltype(&aiImportFile) importFile = nullptr;
-    decltype(&aiReleaseImport) releaseImport = nullptr;
-};
-
-const Assimp& assimp()
-{
-    static const Assimp loaded = [] {
-        Assimp a;
-        if (void* lib = ::dlopen("libassimp.so.5", RTLD_NOW | RTLD_LOCAL)) {
-            a.importFile = reinterpret_cast<decltype(&aiImportFile)>(::dlsym(lib, "aiImportFile"));
-            a.releaseImport =
-                reinterpret_cast<decltype(&aiReleaseImport)>(::dlsym(lib, "aiReleaseImport"));
-        }
-        return a;
-    }();
-    return loaded;
-}
-
 void BM_ParseXFile_Assimp(benchmark::State& state)
 {
-    const Assimp& a = assimp();
-    if (!a.importFile || !a.releaseImport) {
-        state.SkipWithError("libassimp.so.5 is not installed");
-        return;
-    }
     const int n = int(state.range(0));
     const std::string path = fileFor(n, false);
     for (auto _ : state) {
-        const aiScene* scene = a.importFile(path.c_str(), 0);
+        Assimp::Importer importer;
+        const aiScene* scene = importer.ReadFile(path, 0);
         if (!scene || scene->mNumMeshes == 0 || scene->mMeshes[0]->mNumVertices == 0) {
-            if (scene) a.releaseImport(scene);
             state.SkipWithError("Assimp did not read the generated file");
             return;
         }
         benchmark::DoNotOptimize(scene->mMeshes[0]->mVertices);
-        a.releaseImport(scene);
     }
     state.SetComplexityN(n);
     state.SetBytesProcessed(int64_t(state.iterations()) *
