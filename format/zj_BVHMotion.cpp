@@ -50,6 +50,21 @@ bool toValue(std::string_view token, double& value)
     return std::isfinite(value);
 }
 
+// v turned by zj_OrthoMatrix::setRotation (angle, axis) as a direction (w = 0): the matrix
+// product's very terms, zeros included and in its order, so the result is the same to the
+// bit (the sign of a zero reaches atan2 later) without building the 4 x 4 matrix.
+void turn(int axis, double c, double s, double v[3])
+{
+    double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    switch (axis) {
+    case 0: m[1][1] = c; m[1][2] = -s; m[2][1] = s; m[2][2] = c; break;
+    case 1: m[0][0] = c; m[0][2] = s; m[2][0] = -s; m[2][2] = c; break;
+    default: m[0][0] = c; m[0][1] = -s; m[1][0] = s; m[1][1] = c; break;
+    }
+    const double x = v[0], y = v[1], z = v[2], w = 0;
+    for (int i = 0; i < 3; ++i) v[i] = m[i][0] * x + m[i][1] * y + m[i][2] * z + 0.0 * w;
+}
+
 }  // namespace
 
 double zj_snapToZero(double value)
@@ -94,6 +109,7 @@ bool zj_BVHMotion::readFile(const std::string& fileName)
         zj_FilePtr in(std::fopen(fileName.c_str(), "r"));
         if (!in) return false;
         zj_detail::LineReader reader(in.get());
+        text.reserve(size_t(reader.streamSize()));
         std::string_view line;
         while (reader.next(65535, line)) {
             spans.emplace_back(text.size(), line.size());
@@ -236,8 +252,14 @@ int zj_BVHMotion::readMotion(const std::vector<std::string_view>& lines, int sta
     frameCount = count;
     frameTime = time;
     currentFrame = 0;
-    positions.assign(joints.size(), std::vector<zj_Vector>(size_t(count)));
-    angles.assign(joints.size(), std::vector<zj_Angle>(size_t(count)));
+    // Each frame appends one sample per joint, so the lists are written once, not filled
+    // first and then overwritten.
+    positions.assign(joints.size(), std::vector<zj_Vector>());
+    angles.assign(joints.size(), std::vector<zj_Angle>());
+    for (size_t k = 0; k < joints.size(); ++k) {
+        positions[k].reserve(size_t(count));
+        angles[k].reserve(size_t(count));
+    }
     for (int f = 0; f < count; ++f)
         if (!readFrame(lines[size_t(timeLine + 1 + f)], f)) return 0;
     return timeLine + count - start;
@@ -247,8 +269,8 @@ bool zj_BVHMotion::readFrame(std::string_view line, int f)
 {
     const size_t frame = size_t(f);
     for (size_t k = 0; k < joints.size(); ++k) {
-        positions[k][frame] = offsets[k];
-        angles[k][frame] = zj_Angle(0, 0, 0);
+        positions[k].push_back(offsets[k]);
+        angles[k].emplace_back(0, 0, 0);
     }
     if (channels.empty()) return true;
 
@@ -262,17 +284,17 @@ bool zj_BVHMotion::readFrame(std::string_view line, int f)
     // first, so the channel order Z X Y gives Rz . Rx . Ry for column vectors.
     auto finish = [&]() {
         if (order.empty()) return;
-        zj_HVector d(zj_Vector(0, 0, -1), 0);
-        zj_HVector u(zj_Vector(0, 1, 0), 0);
-        zj_OrthoMatrix m;
+        double d[3] = {0, 0, -1};
+        double u[3] = {0, 1, 0};
         for (size_t r = order.size(); r-- > 0;) {
             const int axis = order[r];
-            m.setRotation(axis == 0 ? pitch : axis == 1 ? head : bank, axis);
-            d = m * d;
-            u = m * u;
+            const double angle = axis == 0 ? pitch : axis == 1 ? head : bank;
+            const double c = std::cos(angle), s = std::sin(angle);
+            turn(axis, c, s, d);
+            turn(axis, c, s, u);
         }
-        zj_MatrixAdmin::vectorsToAngle(angles[size_t(joint)][frame], d.getVector(),
-                                       u.getVector());
+        zj_MatrixAdmin::vectorsToAngle(angles[size_t(joint)][frame], zj_Vector(d[0], d[1], d[2]),
+                                       zj_Vector(u[0], u[1], u[2]));
     };
 
     for (const std::pair<int, int>& channel : channels) {
