@@ -28,6 +28,58 @@ double viaCLocale(std::string_view text)
     return strtod_l(copy.c_str(), nullptr, cLocale);
 }
 
+// Decimal text of at most 19 significant digits whose value is m * 10^e with m below 2^53
+// and |e| at most 22: one multiplication or division of two exact doubles, which IEEE
+// rounds correctly, so the result is the one strtod and from_chars give (Clinger's fast
+// path). Null when the text is of another kind; the caller then asks from_chars.
+const char* fastDecimal(const char* p, const char* last, double& value)
+{
+    static const double kPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    uint64_t m = 0;
+    int digits = 0, exponent = 0;
+    bool any = false;
+    for (; p < last && *p >= '0' && *p <= '9'; ++p) {
+        any = true;
+        if (m == 0 && *p == '0') continue;
+        if (++digits > 19) return nullptr;
+        m = m * 10 + uint64_t(*p - '0');
+    }
+    if (p < last && *p == '.') {
+        ++p;
+        for (; p < last && *p >= '0' && *p <= '9'; ++p) {
+            any = true;
+            --exponent;
+            if (m == 0 && *p == '0') continue;
+            if (++digits > 19) return nullptr;
+            m = m * 10 + uint64_t(*p - '0');
+        }
+    }
+    if (!any) return nullptr;
+    if (p < last && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        bool negative = false;
+        if (q < last && (*q == '+' || *q == '-')) negative = *q++ == '-';
+        if (q < last && *q >= '0' && *q <= '9') {
+            int e = 0;
+            for (; q < last && *q >= '0' && *q <= '9'; ++q) {
+                if (e > 100000) return nullptr;
+                e = e * 10 + (*q - '0');
+            }
+            exponent += negative ? -e : e;
+            p = q;
+        }
+    }
+    if (m == 0) {
+        value = 0;
+        return p;
+    }
+    if (m > (uint64_t(1) << 53) || exponent < -22 || exponent > 22) return nullptr;
+    value = exponent < 0 ? double(m) / kPowers[-exponent] : double(m) * kPowers[exponent];
+    return p;
+}
+
 // Large enough for every line piece a reader asks for (at most 65,535 bytes), small enough
 // to stay in the cache.
 constexpr std::size_t kBlockBytes = std::size_t(1) << 18;
@@ -76,6 +128,7 @@ double toDouble(std::string_view text)
     if (last - first >= 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X'))
         return viaCLocale(text);
     double value = 0;
+    if (fastDecimal(first, last, value)) return negative ? -value : value;
     const std::from_chars_result r = std::from_chars(first, last, value);
     if (r.ec == std::errc()) return negative ? -value : value;
     if (r.ec == std::errc::result_out_of_range) return viaCLocale(text);
@@ -143,11 +196,14 @@ double TokenCursor::nextNumber(std::string_view& token)
         // sign, so from_chars reads exactly what strtod would, up to where it stops.
         const bool hex = c == '0' && last - first > 1 && (first[1] == 'x' || first[1] == 'X');
         double value = 0;
-        const std::from_chars_result r = hex ? std::from_chars_result{first, std::errc::invalid_argument}
-                                             : std::from_chars(first, last, value);
-        if (r.ec == std::errc() && (r.ptr == last || isSeparator(*r.ptr))) {
-            token = std::string_view(first, std::size_t(r.ptr - first));
-            at = std::size_t(r.ptr - text.data());
+        const char* end = hex ? nullptr : fastDecimal(first, last, value);
+        if (!hex && !end) {
+            const std::from_chars_result r = std::from_chars(first, last, value);
+            if (r.ec == std::errc()) end = r.ptr;
+        }
+        if (end && (end == last || isSeparator(*end))) {
+            token = std::string_view(first, std::size_t(end - first));
+            at = std::size_t(end - text.data());
             return value;
         }
     }

@@ -4,7 +4,9 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -226,5 +228,35 @@ TEST(ZjParserBase, NumberConversionsFollowTheCLibrary)
     for (const IntCase& c : kInts) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(zj_ParserBase::parseInt(c.text), c.value);
+    }
+}
+
+TEST(ZjParserBase, DecimalNumbersMatchStrtodToTheBit)
+{
+    // Random decimal texts of every length and exponent around the fast conversion's limits
+    // (19 significant digits, 2^53, powers of ten up to 22), and beyond them.
+    uint64_t state = 12345;
+    auto next = [&]() {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return unsigned(state >> 33);
+    };
+    for (int i = 0; i < 200000; ++i) {
+        std::string text;
+        if (next() % 3 == 0) text += '-';
+        const unsigned intDigits = next() % 22, fracDigits = next() % 22;
+        for (unsigned k = 0; k < intDigits; ++k) text += char('0' + next() % 10);
+        if (next() % 2) {
+            text += '.';
+            for (unsigned k = 0; k < fracDigits; ++k) text += char('0' + next() % 10);
+        }
+        if (next() % 2) {
+            text += next() % 2 ? 'e' : 'E';
+            if (next() % 2) text += next() % 2 ? '-' : '+';
+            text += std::to_string(next() % 40);
+        }
+        if (next() % 4 == 0) text += " 1";
+        const double want = std::strtod(text.c_str(), nullptr);
+        const double got = zj_ParserBase::parseDouble(text);
+        ASSERT_EQ(std::memcmp(&want, &got, sizeof want), 0) << text << ": " << got << " vs " << want;
     }
 }
