@@ -15,28 +15,61 @@ namespace {
 constexpr size_t npos = std::string::npos;
 const char kNumberChars[] = "-.0123456789";
 
-
 // Sorted positions of the characters of one set in the text, so that every "first such
 // character at or after i" search costs a binary search instead of a scan; the shapes'
-// searches may start anywhere and a hostile file can make scans repeat.
+// searches may start anywhere and a hostile file can make scans repeat. Positions are kept
+// in 32 bits (the reader refuses larger texts), in a list sized once.
 class CharIndex {
 public:
     CharIndex(const std::string& text, const char* set)
     {
+        bool in[256] = {};
+        for (const char* c = set; *c; ++c) in[static_cast<unsigned char>(*c)] = true;
+        size_t count = 0;
+        for (char c : text) count += in[static_cast<unsigned char>(c)];
+        at.reserve(count);
         for (size_t i = 0; i < text.size(); ++i)
-            if (std::char_traits<char>::find(set, std::char_traits<char>::length(set), text[i]))
-                at.push_back(i);
+            if (in[static_cast<unsigned char>(text[i])]) at.push_back(uint32_t(i));
     }
-    // First position >= from, npos when none.
-    size_t next(size_t from) const
+    // First position >= from, npos when none. Most searches go on just after the previous
+    // answer, so the search starts there with a widening step and stays in the cache however
+    // large the text; others fall back to a binary search over the whole list.
+    size_t next(size_t from)
     {
-        if (from == npos) return npos;
-        auto it = std::lower_bound(at.begin(), at.end(), from);
-        return it == at.end() ? npos : *it;
+        const size_t n = at.size();
+        if (from == npos || n == 0) return npos;
+        size_t low = 0, high = n;
+        if (hint < n && at[hint] < from) {
+            low = hint + 1;  // at[low - 1] < from
+            size_t probe = low, step = 1;
+            while (probe < n && at[probe] < from) {
+                low = probe + 1;
+                probe += step;
+                step *= 2;
+            }
+            high = std::min(probe + 1, n);
+        } else if (hint < n) {
+            if (hint == 0 || at[hint - 1] < from) return at[hint];
+            high = hint;
+        }
+        hint = size_t(std::lower_bound(at.begin() + long(low), at.begin() + long(high), from) -
+                      at.begin());
+        return hint == n ? npos : at[hint];
     }
 
 private:
-    std::vector<size_t> at;
+    std::vector<uint32_t> at;
+    size_t hint = 0;
+};
+
+// Membership of the characters of a small set, for scans confined to one list.
+struct CharSet {
+    explicit CharSet(const char* set)
+    {
+        for (const char* c = set; *c; ++c) in[static_cast<unsigned char>(*c)] = true;
+    }
+    bool has(char c) const { return in[static_cast<unsigned char>(c)]; }
+    bool in[256] = {};
 };
 
 // Whole-word positions of one word (zj_ParserBase::findWord), found once.
@@ -62,9 +95,7 @@ class ShapeText {
 public:
     explicit ShapeText(const std::string& t)
         : text(t), open(t, "{"), brace(t, "{}"), openBracket(t, "["), closeBracket(t, "]"),
-          number(t, kNumberChars), comma(t, ","), lineFeed(t, "\n"), commaOrLineFeed(t, ",\n"),
-          commaOrClose(t, ",]"), closeOrLineFeed(t, "]\n"), indexGap(t, ", \t"),
-          indexEnd(t, ",] \t"), shape(t, "Shape"), material(t, "Material"),
+          lineFeed(t, "\n"), shape(t, "Shape"), material(t, "Material"),
           coordinate(t, "Coordinate"), coordIndex(t, "coordIndex")
     {
         matchBraces();
@@ -72,7 +103,7 @@ public:
 
     // Position of the "}" closing the first block at or after l; the text's end when the
     // block is not closed.
-    size_t blockEnd(size_t l) const
+    size_t blockEnd(size_t l)
     {
         const size_t b = open.next(l);
         if (b == npos) return text.size();
@@ -119,19 +150,20 @@ public:
         if (found != pointLists.end()) return &found->second;
 
         const size_t close = closeBracket.next(b + 1);
-        if (close == npos || brace.next(b + 1) < close) return nullptr;
+        if (!closesAlone(b, close)) return nullptr;
         std::vector<zj_Vector>& list = pointLists[b];
-        size_t s = number.next(b + 1);
+        // Every search below stops at the list's "]": what lies beyond never decides a point.
+        const size_t limit = close + 1;
+        size_t s = firstIn(number, b + 1, limit);
         if (s == npos) return &list;
-        const size_t c = comma.next(s + 1);
-        const bool commaMode = c != npos && c < lineFeed.next(s + 1);
-        size_t e = commaOrLineFeed.next(s + 1);
+        size_t e = firstIn(commaOrLineFeed, s + 1, limit);
+        const bool commaMode = e != npos && text[e] == ',';
         while (e != npos && e <= close && s != npos && s < e) {
             zj_detail::TokenCursor t(std::string_view(text).substr(s, e - s));
             const std::string_view x = t.next(), y = t.next(), z = t.next();
             list.emplace_back(zj_detail::toDouble(x), zj_detail::toDouble(y), zj_detail::toDouble(z));
-            s = number.next(e + 1);
-            e = commaMode ? commaOrClose.next(e + 1) : closeOrLineFeed.next(e + 1);
+            s = firstIn(number, e + 1, limit);
+            e = firstIn(commaMode ? commaOrClose : closeOrLineFeed, e + 1, limit);
         }
         return &list;
     }
@@ -151,21 +183,38 @@ public:
 
         size_t start = b + 1;
         const size_t close = closeBracket.next(start);
-        if (close == npos || brace.next(start) < close) return nullptr;
+        if (!closesAlone(b, close)) return nullptr;
         std::vector<int>& list = indexLists[b];
-        const size_t d = number.next(start);
+        const size_t limit = close + 1;
+        const size_t d = firstIn(number, start, limit);
         if (d == npos) return &list;
-        size_t e = indexGap.next(d + 1);
+        size_t e = firstIn(indexGap, d + 1, limit);
         while (e != npos && e <= close) {
-            if (number.next(start) < e)
+            if (firstIn(number, start, e) != npos)
                 list.push_back(zj_detail::toInt(zj_detail::firstToken(std::string_view(text).substr(start, e - start))));
             start = e + 1;
-            e = indexEnd.next(e + 2);
+            e = firstIn(indexEnd, e + 2, limit);
         }
         return &list;
     }
 
 private:
+    // A list opened at b must close with "]" before any brace (its node's end) and before
+    // another "[": lists never nest, so each is read once and none overlaps another.
+    bool closesAlone(size_t b, size_t close)
+    {
+        return close != npos && brace.next(b + 1) > close && openBracket.next(b + 1) > close;
+    }
+
+    // First position in [from, limit) holding a character of the set; npos when none.
+    size_t firstIn(const CharSet& set, size_t from, size_t limit) const
+    {
+        limit = std::min(limit, text.size());
+        for (size_t i = from; i < limit; ++i)
+            if (set.has(text[i])) return i;
+        return npos;
+    }
+
     size_t nextNonBlank(size_t from) const
     {
         while (from < text.size() && zj_detail::isSeparator(text[from])) ++from;
@@ -200,8 +249,9 @@ private:
     }
 
     const std::string& text;
-    CharIndex open, brace, openBracket, closeBracket, number, comma, lineFeed, commaOrLineFeed,
-        commaOrClose, closeOrLineFeed, indexGap, indexEnd;
+    CharIndex open, brace, openBracket, closeBracket, lineFeed;
+    const CharSet number{kNumberChars}, commaOrLineFeed{",\n"}, commaOrClose{",]"},
+        closeOrLineFeed{"]\n"}, indexGap{", \t"}, indexEnd{",] \t"};
 
 public:
     WordIndex shape, material, coordinate, coordIndex;
@@ -261,6 +311,8 @@ bool zj_VRMLParser::readVRMLFile(const std::string& fileName, bool materialMode,
         collectShapes(in.get(), text);
     }
 
+    // Positions in the text are kept in 32 bits.
+    if (text.size() >= UINT32_MAX) return false;
     ShapeText shapes(text);
     std::vector<zj_Vector> positions;
     std::vector<std::vector<int>> faces;

@@ -183,6 +183,12 @@ TEST(ZjVRMLParser, ListsAreBoundedByTheirOwnNode)
     EXPECT_EQ(noIndexOpen.faces, (zj_FaceList{{4, 5, 6}, {6, 5, 4}}));
     EXPECT_EQ(noIndexOpen.materialIDs, (std::vector<int>{-1, -1}));
 
+    // Lists never nest: a "[" inside a point list fails the read.
+    zj_RecordingTarget nested;
+    EXPECT_FALSE(readVRML(replaced("1.000000 0.000000 0.000000,\n", "1.0 0.0 0.0, [ 2 2 2,\n"),
+                          nested, false, false));
+    EXPECT_EQ(nested.builds, 0);
+
     // A coordIndex without "]" fails at its node's end.
     zj_RecordingTarget noIndexClose;
     EXPECT_FALSE(readVRML(replaced("0, 1, 2, -1, 2, 1, 0, -1]", "0, 1, 2, -1, 2, 1, 0, -1"),
