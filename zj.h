@@ -86,5 +86,6 @@
 #include "solid/zj_ReferenceL1.h"
 #include "solid/zj_ReferenceL2.h"
 #include "solid/zj_ReferenceL3.h"
+#include "solid/zj_SolidBase.h"
 #include "solid/zj_TopologyElement.h"
 #include "solid/zj_Vertex.h"

@@ -117,6 +117,17 @@ void zj_IndexFaceSet::makeFromIndexTable(int faces, int corners, const int table
     makeEdgeList();
 }
 
+void zj_IndexFaceSet::convertToSolid(zj_ParserData* target) const
+{
+    if (!target || (faceType != 1 && faceType != 2)) return;
+    std::vector<zj_Vector> points(positions.begin(), positions.end());
+    // The face indices become vertex IDs 1 ... vertexCount only in an empty target, so it
+    // is emptied first; a face set target ignores this.
+    target->prepareBuild();
+    target->buildFromArrays(faceCount, cornersPerFace(), faceIndices.data(), vertexCount,
+                            points.data(), 0);
+}
+
 bool zj_IndexFaceSet::buildFromLists(const std::vector<zj_Vector>* positionList,
                                      const std::vector<std::vector<int>>* faces,
                                      const std::vector<int>* materialIDs, int /*buildFlag*/)

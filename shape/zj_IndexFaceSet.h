@@ -83,6 +83,11 @@ public:
                         const std::vector<int>* materialIDs, int buildFlag) override;
     void prepareBuild() override {}
 
+    // Hands the mesh to `target` (usually a solid) through buildFromArrays, after its
+    // prepareBuild; nothing for a null target or no mesh. The target's result is not
+    // reported.
+    void convertToSolid(zj_ParserData* target) const;
+
     // Model files (format/zj_IndexFaceSetFiles.cpp): each makes the reader or writer, points
     // it at this face set, returns its result and destroys it. A failed read leaves the mesh
     // as it was.

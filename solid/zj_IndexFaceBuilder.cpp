@@ -1,5 +1,6 @@
 #include "solid/zj_IndexFaceBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/zj_ErrorLog.h"
@@ -21,9 +22,21 @@ bool zj_IFSetHandle::Build(const std::vector<zj_Vector>& positions,
             return false;
         }
     }
-    if (shareEdges && !(CloseUndefLoops() && dataBase->AllCheck())) {
+    if (shareEdges && !(CloseUndefLoops() && CheckHalfDirections() && dataBase->AllCheck())) {
         dataBase->AllClear();
         useCounts.clear();
+        return false;
+    }
+    return true;
+}
+
+bool zj_IFSetHandle::CheckHalfDirections() const {
+    for (zj_Half* h = dataBase->GetNextHalf(nullptr); h; h = dataBase->GetNextHalf(h)) {
+        zj_Half* next = h->getNextHalf();
+        zj_Half* mate = h->getMate();
+        if (next && mate && next->getVertex() == mate->getVertex()) continue;
+        zj_reportError("zj_IFSetHandle", "Build", 1,
+                       zj_formatString("Half Direction Error. Half ID ... %d", h->getID()));
         return false;
     }
     return true;
@@ -128,10 +141,42 @@ void zj_IFSetHandle::DefineLoop(const std::vector<zj_Half*>& halves, bool withLo
 }
 
 bool zj_IFSetHandle::CloseUndefLoops() {
+    // The halves that still lack a prev, per start vertex in ID order: SearchUndefLoop
+    // looks its candidates up here instead of scanning the whole store at every step.
+    OpenStarts starts;
     for (zj_Half* h = dataBase->GetNextHalf(nullptr); h; h = dataBase->GetNextHalf(h)) {
-        if (!h->getNextHalf() && !SearchUndefLoop(h)) return false;
+        if (!h->getPrevHalf()) starts[h->getVertex()].push_back(h);
     }
-    return true;
+    openStarts = &starts;
+    bool ok = true;
+    for (zj_Half* h = dataBase->GetNextHalf(nullptr); h && ok; h = dataBase->GetNextHalf(h)) {
+        if (!h->getNextHalf() && !SearchUndefLoop(h)) ok = false;
+    }
+    openStarts = nullptr;
+    return ok;
+}
+
+zj_Half* zj_IFSetHandle::findOpenStart(zj_Vertex* v, int& count) const {
+    count = 0;
+    zj_Half* found = nullptr;
+    if (!v) return nullptr;
+    if (openStarts) {
+        auto it = openStarts->find(v);
+        if (it == openStarts->end()) return nullptr;
+        for (zj_Half* q : it->second) {
+            if (q->getPrevHalf()) continue;
+            if (!found) found = q;
+            ++count;
+        }
+        return found;
+    }
+    for (zj_Half* q = dataBase->GetNextHalf(nullptr); q; q = dataBase->GetNextHalf(q)) {
+        if (q->getVertex() == v && !q->getPrevHalf()) {
+            if (!found) found = q;
+            ++count;
+        }
+    }
+    return found;
 }
 
 bool zj_IFSetHandle::SearchUndefLoop(zj_Half* h) {
@@ -141,21 +186,18 @@ bool zj_IFSetHandle::SearchUndefLoop(zj_Half* h) {
     int budget = dataBase->GetHalfNum();
     do {
         zj_Half* mate = cur->getMate();
-        zj_Vertex* v = mate ? mate->getVertex() : nullptr;
-        zj_Half* found = nullptr;
         int count = 0;
-        for (zj_Half* q = dataBase->GetNextHalf(nullptr); q && v; q = dataBase->GetNextHalf(q)) {
-            if (q->getVertex() == v && !q->getPrevHalf()) {
-                found = q;
-                ++count;
-            }
-        }
+        zj_Half* found = findOpenStart(mate ? mate->getVertex() : nullptr, count);
         if (count != 1 || budget-- <= 0) {
             zj_reportError("zj_IFSetHandle", "SearchUndefLoop", 1, "Half Edge Count Error.");
             return false;
         }
         cur->setNextHalf(found);
         found->setPrevHalf(cur);
+        if (openStarts) {
+            std::vector<zj_Half*>& list = (*openStarts)[found->getVertex()];
+            list.erase(std::find(list.begin(), list.end(), found));
+        }
         cur = found;
     } while (cur != h);
     return true;

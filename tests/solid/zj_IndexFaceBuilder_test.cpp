@@ -1,5 +1,7 @@
 #include "solid/zj_IndexFaceBuilder.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "FaceListSolid.h"
@@ -125,6 +127,48 @@ TEST_F(BuilderTest, ThirdUseOfAnEdgeIsRefused) {
     std::string message = "Edge ID ... 1\nVID ... 1, 2\nRPosition ... (0, 0, 0), "
                           "LPosition ... (1, 0, 0), ";
     EXPECT_EQ(log.take(), LogCapture::report("zj_IFSetHandle", "DefineNewEH", 2, message));
+}
+
+// Every face closed but one wound the other way: each of its sides meets its neighbour in
+// the same direction, so halves end where their mates do not start.
+TEST_F(BuilderTest, ClosedMeshWithOneReversedFaceIsRefused) {
+    auto faces = oneBased(cubeFaces());
+    for (std::size_t flipped = 0; flipped < faces.size(); ++flipped) {
+        SCOPED_TRACE(flipped);
+        auto bad = faces;
+        std::reverse(bad[flipped].begin(), bad[flipped].end());
+        db.AllClear();
+        handle.Init(&db);
+        EXPECT_FALSE(handle.Build(cubePositions(), bad, true));
+        expectEmpty();
+        std::string reported = log.take();
+        EXPECT_NE(reported, "");
+        // Reversing the first face passes every other test: only the direction check sees it.
+        if (flipped == 0) {
+            EXPECT_EQ(reported.find("zj_IFSetHandle::Build -- ErrorCode 1\nHalf Direction Error."),
+                      0u)
+                << reported;
+        }
+    }
+    // Reversing every face is consistent again (an inside-out cube).
+    for (auto& f : faces) std::reverse(f.begin(), f.end());
+    db.AllClear();
+    handle.Init(&db);
+    EXPECT_TRUE(handle.Build(cubePositions(), faces, true));
+    EXPECT_EQ(log.take(), "");
+}
+
+// Two quads wound against each other along their shared side.
+TEST_F(BuilderTest, OpenStripWithOneReversedFaceIsRefused) {
+    const std::vector<zj_Vector> strip = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0},
+                                          {0, 1, 0}, {2, 0, 0}, {2, 1, 0}};
+    ASSERT_TRUE(handle.Build(strip, {{1, 2, 3, 4}, {2, 5, 6, 3}}, true));
+    EXPECT_EQ(db.GetEdgeNum(), 7);
+    db.AllClear();
+    handle.Init(&db);
+    EXPECT_FALSE(handle.Build(strip, {{1, 2, 3, 4}, {3, 6, 5, 2}}, true));
+    expectEmpty();
+    EXPECT_NE(log.take(), "");
 }
 
 TEST(IFSetHandle, NullStoreFailsAndInitClearSwapStores) {
