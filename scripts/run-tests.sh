@@ -16,6 +16,8 @@ run_suite() {
 }
 
 run_suite build
+# Another project must be able to take zj in, from its sources and installed.
+scripts/check-consumer.sh build
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-asan -DZJ_SANITIZE=ON -DZJ_BUILD_BENCH=OFF
 scripts/run-fuzz.sh
