@@ -60,54 +60,56 @@ uint64_t mix(uint64_t h)
 
 void zj_VertexSet::Table::clear()
 {
-    keys.clear();
-    heads.clear();
+    slots.clear();
     nodes.clear();
     used = 0;
 }
 
+namespace {
+uint64_t slotHash(uint64_t a, uint64_t b, uint64_t c)
+{
+    return mix(a * 0x9e3779b97f4a7c15ULL ^ mix(b) ^ (c * 0x2545f4914f6cdd1dULL));
+}
+}  // namespace
+
 int zj_VertexSet::Table::find(const Key& key) const
 {
-    if (heads.empty()) return -1;
-    const size_t mask = heads.size() - 1;
-    size_t slot = mix(key.a * 0x9e3779b97f4a7c15ULL ^ mix(key.b) ^ (key.c * 0x2545f4914f6cdd1dULL)) & mask;
-    for (;; slot = (slot + 1) & mask) {
-        if (heads[slot] < 0) return -1;
-        if (keys[slot] == key) return heads[slot];
+    if (slots.empty()) return -1;
+    const size_t mask = slots.size() - 1;
+    for (size_t slot = slotHash(key.a, key.b, key.c) & mask;; slot = (slot + 1) & mask) {
+        const Slot& s = slots[slot];
+        if (s.head == 0) return -1;
+        if (s.key == key) return s.head - 1;
     }
 }
 
 void zj_VertexSet::Table::grow()
 {
-    const size_t capacity = heads.empty() ? 1024 : heads.size() * 2;
-    std::vector<Key> oldKeys = std::move(keys);
-    std::vector<int> oldHeads = std::move(heads);
-    keys.assign(capacity, Key{0, 0, 0});
-    heads.assign(capacity, -1);
+    const size_t capacity = slots.empty() ? 1024 : slots.size() * 2;
+    std::vector<Slot> old = std::move(slots);
+    slots.assign(capacity, Slot{Key{0, 0, 0}, 0});
     const size_t mask = capacity - 1;
-    for (size_t i = 0; i < oldHeads.size(); ++i) {
-        if (oldHeads[i] < 0) continue;
-        const Key& k = oldKeys[i];
-        size_t slot = mix(k.a * 0x9e3779b97f4a7c15ULL ^ mix(k.b) ^ (k.c * 0x2545f4914f6cdd1dULL)) & mask;
-        while (heads[slot] >= 0) slot = (slot + 1) & mask;
-        keys[slot] = k;
-        heads[slot] = oldHeads[i];
+    for (const Slot& s : old) {
+        if (s.head == 0) continue;
+        size_t slot = slotHash(s.key.a, s.key.b, s.key.c) & mask;
+        while (slots[slot].head != 0) slot = (slot + 1) & mask;
+        slots[slot] = s;
     }
 }
 
 void zj_VertexSet::Table::add(const Key& key, double value, int id)
 {
-    if ((used + 1) * 2 > heads.size()) grow();
-    const size_t mask = heads.size() - 1;
-    size_t slot = mix(key.a * 0x9e3779b97f4a7c15ULL ^ mix(key.b) ^ (key.c * 0x2545f4914f6cdd1dULL)) & mask;
-    while (heads[slot] >= 0 && !(keys[slot] == key)) slot = (slot + 1) & mask;
-    const int next = heads[slot];
-    if (next < 0) {
-        keys[slot] = key;
+    if ((used + 1) * 2 > slots.size()) grow();
+    const size_t mask = slots.size() - 1;
+    size_t slot = slotHash(key.a, key.b, key.c) & mask;
+    while (slots[slot].head != 0 && !(slots[slot].key == key)) slot = (slot + 1) & mask;
+    Slot& s = slots[slot];
+    if (s.head == 0) {
+        s.key = key;
         ++used;
     }
-    nodes.push_back(Node{value, id, next});
-    heads[slot] = int(nodes.size()) - 1;
+    nodes.push_back(Node{value, id, s.head - 1});
+    s.head = int(nodes.size());
 }
 
 // ---- block array ----
@@ -207,6 +209,13 @@ int zj_VertexSet::insertHashed(const zj_Vector& position)
     const double x = position.x + 0.0, y = position.y + 0.0, z = position.z + 0.0;
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return 0;
     const uint64_t bx = bitsOf(x), by = bitsOf(y);
+
+    // An exact twin answers at once: a stored position that could compare otherwise than
+    // exactly with this one would have done so with its twin, and that twin's insertion
+    // would have left the hashed form.
+    for (int i = zs.find(Key{bx, by, cellOf(z)}); i >= 0; i = zs.node(i).next)
+        if (zs.node(i).value == z) return zs.node(i).id;
+
     uint64_t cells[3];
 
     // x is compared with every stored position.
@@ -233,15 +242,12 @@ int zj_VertexSet::insertHashed(const zj_Vector& position)
                 else if (std::fabs(u - y) < kTolerance) return 0;
             }
     }
-    int twin = 0;
-    const int n = std::fabs(z) < kNearRange ? cellsAround(z, cells) : (cells[0] = cellOf(z), 1);
-    for (int c = 0; c < n; ++c)
-        for (int i = zs.find(Key{bx, by, cells[c]}); i >= 0; i = zs.node(i).next) {
-            const double u = zs.node(i).value;
-            if (u == z) twin = zs.node(i).id;
-            else if (std::fabs(u - z) < kTolerance) return 0;
-        }
-    if (twin) return twin;
+    if (std::fabs(z) < kNearRange) {
+        const int n = cellsAround(z, cells);
+        for (int c = 0; c < n; ++c)
+            for (int i = zs.find(Key{bx, by, cells[c]}); i >= 0; i = zs.node(i).next)
+                if (std::fabs(zs.node(i).value - z) < kTolerance) return 0;
+    }
 
     points.push_back(position);
     const int id = int(points.size());

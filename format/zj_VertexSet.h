@@ -62,9 +62,12 @@ private:
         const Node& node(int i) const { return nodes[size_t(i)]; }
 
     private:
+        struct Slot {
+            Key key;
+            int head;  // head node + 1; 0 for an empty slot, so a zeroed table is empty
+        };
         void grow();
-        std::vector<Key> keys;
-        std::vector<int> heads;  // -1 for an empty slot
+        std::vector<Slot> slots;
         std::vector<Node> nodes;
         size_t used = 0;
     };
