@@ -36,23 +36,28 @@ bool hasFaceHeader(zj_detail::LineReader& lines)
     return true;
 }
 
+// The one word of a code line, the usual form; empty when the line holds none or more than
+// one, or a brace or bracket (which also bound words): the word searches decide those.
+std::string_view singleWord(std::string_view line)
+{
+    zj_detail::TokenCursor words(line);
+    const std::string_view first = words.next();
+    if (!words.next().empty()) return {};
+    for (char c : first)
+        if (c == '{' || c == '}' || c == '[' || c == ']') return {};
+    return first;
+}
+
 // The index (0 to 11, in the order 10 20 30 11 21 31 12 22 32 13 23 33) of the first
-// coordinate code the line holds as a word; -1 for none. A code line of one word, the usual
-// form, is decided at once; other lines are searched code by code in that order.
-int coordinateCode(std::string_view line)
+// coordinate code the line holds as a word; -1 for none.
+int coordinateCode(std::string_view line, std::string_view word)
 {
     static const char* const kCodes[12] = {"10", "20", "30", "11", "21", "31",
                                            "12", "22", "32", "13", "23", "33"};
-    zj_detail::TokenCursor words(line);
-    const std::string_view first = words.next();
-    bool single = words.next().empty();
-    for (char c : first)
-        if (c == '{' || c == '}' || c == '[' || c == ']') single = false;
-    if (single) {
-        if (first.size() != 2 || first[0] < '1' || first[0] > '3' || first[1] < '0' ||
-            first[1] > '3')
+    if (!word.empty()) {
+        if (word.size() != 2 || word[0] < '1' || word[0] > '3' || word[1] < '0' || word[1] > '3')
             return -1;
-        return (first[1] - '0') * 3 + (first[0] - '1');
+        return (word[1] - '0') * 3 + (word[0] - '1');
     }
     for (int c = 0; c < 12; ++c)
         if (holdsWord(line, kCodes[c])) return c;
@@ -95,7 +100,8 @@ bool zj_DXFParser::readDXFFile(const std::string& fileName, bool merge)
             }
             continue;
         }
-        if (holdsWord(line, "0")) {
+        const std::string_view word = singleWord(line);
+        if (word.empty() ? holdsWord(line, "0") : word == "0") {
             std::vector<int> face;
             const int count = getCornerCount(corners, fourth);
             face.reserve(size_t(count));
@@ -114,10 +120,11 @@ bool zj_DXFParser::readDXFFile(const std::string& fileName, bool merge)
             fourth = false;
             continue;
         }
-        const int c = coordinateCode(line);
+        const int c = coordinateCode(line, word);
         if (!lines.next(511, value)) break;
         if (c < 0) continue;
-        const double v = zj_detail::toDouble(zj_detail::firstToken(value));
+        std::string_view token;
+        const double v = zj_detail::TokenCursor(value).nextNumber(token);
         zj_Vector& corner = corners[c / 3];
         if (c % 3 == 0) corner.x = v;
         if (c % 3 == 1) corner.y = v;
