@@ -10,11 +10,33 @@
 #include "solid/zj_Loop.h"
 #include "solid/zj_Vertex.h"
 
+void zj_IFSetHandle::EdgeMap::insert(int vertexId, zj_Edge* e) {
+    if (vertexId < 0) return;
+    if (std::size_t(vertexId) >= heads.size()) heads.resize(std::size_t(vertexId) + 1, -1);
+    nodes.push_back({e, heads[std::size_t(vertexId)]});
+    heads[std::size_t(vertexId)] = int(nodes.size() - 1);
+}
+
+void zj_IFSetHandle::EdgeMap::reserve(std::size_t vertices, std::size_t edges) {
+    heads.reserve(vertices + 1);
+    nodes.reserve(2 * edges);
+}
+
+void zj_IFSetHandle::setUseCount(zj_Edge* e, int count) {
+    const std::size_t id = std::size_t(e->getID());
+    if (id >= useCounts.size()) useCounts.resize(std::max(id + 1, useCounts.size() * 2), {nullptr, 0});
+    useCounts[id] = {e, count};
+}
+
 bool zj_IFSetHandle::Build(const std::vector<zj_Vector>& positions,
                            const std::vector<std::vector<int>>& faces, bool shareEdges) {
     if (!dataBase) return false;
     for (const zj_Vector& p : positions) dataBase->GetNewVertex()->setPosition(p);
     EdgeMap edges;
+    std::size_t sides = 0;
+    for (const std::vector<int>& face : faces) sides += face.size();
+    // Each shared edge serves two sides; without sharing every side has its own.
+    edges.reserve(positions.size(), shareEdges ? sides / 2 + 1 : sides);
     for (const std::vector<int>& face : faces) {
         if (!DefineFace(face, edges, shareEdges)) {
             dataBase->AllClear();
@@ -43,8 +65,9 @@ bool zj_IFSetHandle::CheckHalfDirections() const {
 }
 
 int zj_IFSetHandle::getEdgeUseCount(zj_Edge* e) const {
-    auto it = useCounts.find(e);
-    return it == useCounts.end() ? 0 : it->second;
+    if (!e || e->getID() < 0 || std::size_t(e->getID()) >= useCounts.size()) return 0;
+    const std::pair<zj_Edge*, int>& entry = useCounts[std::size_t(e->getID())];
+    return entry.first == e ? entry.second : 0;
 }
 
 bool zj_IFSetHandle::DefineFace(const std::vector<int>& face, EdgeMap& edges, bool shareEdges) {
@@ -75,7 +98,9 @@ bool zj_IFSetHandle::DefineNewEH(int a, int b, EdgeMap& edges,
     if (shareEdges) {
         if (zj_Edge* e = FindEdge(a, b, edges)) {
             faceHalves.push_back(e->getLeftHalf());
-            if (++useCounts[e] > 2) {
+            const int uses = getEdgeUseCount(e) + 1;
+            setUseCount(e, uses);
+            if (uses > 2) {
                 zj_Vertex* rv = e->getRightHalf()->getVertex();
                 zj_Vertex* lv = e->getLeftHalf()->getVertex();
                 zj_Vector rp = rv->getPosition(), lp = lv->getPosition();
@@ -92,20 +117,17 @@ bool zj_IFSetHandle::DefineNewEH(int a, int b, EdgeMap& edges,
     zj_Edge* e = CreateEdge(a, b, edges);
     faceHalves.push_back(e->getRightHalf());
     if (!shareEdges) mates.push_back(e->getLeftHalf());
-    useCounts[e] = 1;
+    setUseCount(e, 1);
     return true;
 }
 
 zj_Edge* zj_IFSetHandle::FindEdge(int a, int b, const EdgeMap& edges) const {
-    auto range = edges.equal_range(a);
-    for (auto it = range.first; it != range.second; ++it) {
-        zj_Edge* e = it->second;
+    return edges.find(a, [a, b](zj_Edge* e) {
         zj_Half* r = e->getRightHalf();
         zj_Half* l = e->getLeftHalf();
         zj_Vertex* other = r->getVertex()->getID() == a ? l->getVertex() : r->getVertex();
-        if (other->getID() == b) return e;
-    }
-    return nullptr;
+        return other->getID() == b;
+    });
 }
 
 zj_Edge* zj_IFSetHandle::CreateEdge(int a, int b, EdgeMap& edges) {
@@ -122,8 +144,8 @@ zj_Edge* zj_IFSetHandle::CreateEdge(int a, int b, EdgeMap& edges) {
     e->setLeftHalf(l);
     va->setOneHalf(r);
     vb->setOneHalf(l);
-    edges.emplace(a, e);
-    edges.emplace(b, e);
+    edges.insert(a, e);
+    if (b != a) edges.insert(b, e);
     return e;
 }
 

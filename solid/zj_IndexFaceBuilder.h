@@ -1,7 +1,8 @@
 #pragma once
 
-#include <map>
+#include <cstddef>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/zj_Vector.h"
@@ -16,7 +17,31 @@ class zj_Vertex;
 // its edge, and the border halves are then linked into loopless cycles.
 class zj_IFSetHandle {
 public:
-    using EdgeMap = std::multimap<int, zj_Edge*>;
+    // The edges made during one build, entered under both of their end vertex IDs. Kept as
+    // one chain per vertex ID in two flat arrays, so entering an edge allocates nothing
+    // per entry and a lookup visits only the edges of that vertex.
+    class EdgeMap {
+    public:
+        void insert(int vertexId, zj_Edge* e);
+        // Calls f(edge) for the edges entered under the ID until f returns true; returns
+        // that edge, or null.
+        template <class F>
+        zj_Edge* find(int vertexId, F f) const {
+            if (vertexId < 0 || std::size_t(vertexId) >= heads.size()) return nullptr;
+            for (int i = heads[std::size_t(vertexId)]; i >= 0; i = nodes[std::size_t(i)].next)
+                if (f(nodes[std::size_t(i)].edge)) return nodes[std::size_t(i)].edge;
+            return nullptr;
+        }
+        void reserve(std::size_t vertices, std::size_t edges);
+
+    private:
+        struct Node {
+            zj_Edge* edge;
+            int next;
+        };
+        std::vector<int> heads;  // first node per vertex ID, -1 for none
+        std::vector<Node> nodes;
+    };
 
     explicit zj_IFSetHandle(zj_DataBase* store = nullptr) : dataBase(store) {}
 
@@ -52,9 +77,11 @@ private:
     using OpenStarts = std::unordered_map<zj_Vertex*, std::vector<zj_Half*>>;
     // The first half that starts at v and has no prev, with the number of such halves.
     zj_Half* findOpenStart(zj_Vertex* v, int& count) const;
+    void setUseCount(zj_Edge* e, int count);
 
     zj_DataBase* dataBase;
-    std::map<zj_Edge*, int> useCounts;
+    // Use counts by edge ID; an entry counts only for the very edge it names.
+    std::vector<std::pair<zj_Edge*, int>> useCounts;
     // Set only while CloseUndefLoops runs.
     OpenStarts* openStarts = nullptr;
 };
