@@ -1,8 +1,5 @@
 #include "format/zj_D3DXMesh.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -29,16 +26,6 @@ namespace {
 const zj_D3DXBlock* blockOf(const zj_TreeNode* node)
 {
     return node ? static_cast<const zj_D3DXBlock*>(node->getData()) : nullptr;
-}
-
-// Bytes between the stream's position and the end of its file; 0 when that is unknown (a
-// stream that is not a regular file).
-size_t bytesLeft(std::FILE* in)
-{
-    struct stat info;
-    const long at = std::ftell(in);
-    if (at < 0 || fstat(fileno(in), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-    return info.st_size > at ? size_t(info.st_size - at) : 0;
 }
 
 }  // namespace
@@ -86,13 +73,7 @@ bool zj_D3DXMesh::readList(std::FILE* in, bool textureCoords)
     int count = 0;
     std::string pending;
     if (!readCount(in, count, pending)) return false;
-    // Room for the values the rest of the file can still hold (at least four characters each
-    // for a pair, six for a vertex), so a large count reserves no more than the file fills.
-    const size_t room = std::min(size_t(count), bytesLeft(in) / (textureCoords ? 4 : 6));
-    if (textureCoords)
-        texCoords.reserve(texCoords.size() + room);
-    else
-        positions.reserve(positions.size() + room);
+    // The count sizes nothing: the list grows with the values actually read.
     for (int i = 0; i < count; ++i) {
         if (textureCoords) {
             zj_TextureCoord t;
