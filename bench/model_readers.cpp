@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -362,14 +363,22 @@ ZJ_PAIR(BM_VRML_Ours, 20000, 200000);
 ZJ_PAIR(BM_VRML_OursMerge, 20000, 200000);
 ZJ_PAIR(BM_MQO_Ours, 20000, 200000);
 
-// Keeps every run's CPU time and prints the ratios after the table.
+// Keeps every run's CPU time (the median when runs are repeated) and prints the ratios
+// after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const std::string name = r.run_name.str();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                cpu[name] = r.GetAdjustedCPUTime();
+                medians.insert(name);
+            } else if (r.run_type == Run::RT_Iteration && !medians.count(name)) {
+                cpu[name] = r.GetAdjustedCPUTime();
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override
@@ -402,6 +411,7 @@ public:
 
 private:
     std::map<std::string, double> cpu;
+    std::set<std::string> medians;
 };
 
 }  // namespace

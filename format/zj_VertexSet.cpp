@@ -61,8 +61,8 @@ uint64_t mix(uint64_t h)
 void zj_VertexSet::Table::clear()
 {
     slots.clear();
+    groups.clear();
     nodes.clear();
-    used = 0;
 }
 
 namespace {
@@ -70,46 +70,57 @@ uint64_t slotHash(uint64_t a, uint64_t b, uint64_t c)
 {
     return mix(a * 0x9e3779b97f4a7c15ULL ^ mix(b) ^ (c * 0x2545f4914f6cdd1dULL));
 }
+uint32_t tagOf(uint64_t h) { return uint32_t(h >> 32) | 1u; }
 }  // namespace
 
 int zj_VertexSet::Table::find(const Key& key) const
 {
     if (slots.empty()) return -1;
+    const uint64_t h = slotHash(key.a, key.b, key.c);
+    const uint32_t tag = tagOf(h);
     const size_t mask = slots.size() - 1;
-    for (size_t slot = slotHash(key.a, key.b, key.c) & mask;; slot = (slot + 1) & mask) {
+    for (size_t slot = h & mask;; slot = (slot + 1) & mask) {
         const Slot& s = slots[slot];
-        if (s.head == 0) return -1;
-        if (s.key == key) return s.head - 1;
+        if (s.tag == 0) return -1;
+        if (s.tag == tag && groups[size_t(s.group)].key == key) return groups[size_t(s.group)].head;
     }
 }
 
 void zj_VertexSet::Table::grow()
 {
-    const size_t capacity = slots.empty() ? 1024 : slots.size() * 2;
-    std::vector<Slot> old = std::move(slots);
-    slots.assign(capacity, Slot{Key{0, 0, 0}, 0});
+    const size_t capacity = slots.empty() ? 64 : slots.size() * 2;
+    slots.assign(capacity, Slot{0, 0});
     const size_t mask = capacity - 1;
-    for (const Slot& s : old) {
-        if (s.head == 0) continue;
-        size_t slot = slotHash(s.key.a, s.key.b, s.key.c) & mask;
-        while (slots[slot].head != 0) slot = (slot + 1) & mask;
-        slots[slot] = s;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const Key& k = groups[g].key;
+        const uint64_t h = slotHash(k.a, k.b, k.c);
+        size_t slot = h & mask;
+        while (slots[slot].tag != 0) slot = (slot + 1) & mask;
+        slots[slot] = Slot{tagOf(h), int(g)};
     }
 }
 
 void zj_VertexSet::Table::add(const Key& key, double value, int id)
 {
-    if ((used + 1) * 2 > slots.size()) grow();
+    // At most 3/4 full, so a probe ends soon.
+    if ((groups.size() + 1) * 4 > slots.size() * 3) grow();
+    const uint64_t h = slotHash(key.a, key.b, key.c);
+    const uint32_t tag = tagOf(h);
     const size_t mask = slots.size() - 1;
-    size_t slot = slotHash(key.a, key.b, key.c) & mask;
-    while (slots[slot].head != 0 && !(slots[slot].key == key)) slot = (slot + 1) & mask;
-    Slot& s = slots[slot];
-    if (s.head == 0) {
-        s.key = key;
-        ++used;
+    size_t slot = h & mask;
+    for (;; slot = (slot + 1) & mask) {
+        const Slot& s = slots[slot];
+        if (s.tag == 0) break;
+        if (s.tag == tag && groups[size_t(s.group)].key == key) break;
     }
-    nodes.push_back(Node{value, id, s.head - 1});
-    s.head = int(nodes.size());
+    Slot& s = slots[slot];
+    if (s.tag == 0) {
+        s = Slot{tag, int(groups.size())};
+        groups.push_back(Group{key, -1});
+    }
+    Group& g = groups[size_t(s.group)];
+    nodes.push_back(Node{value, id, g.head});
+    g.head = int(nodes.size()) - 1;
 }
 
 // ---- block array ----

@@ -62,14 +62,20 @@ private:
         const Node& node(int i) const { return nodes[size_t(i)]; }
 
     private:
+        // Slots hold only a tag from the key's hash (never 0, so a zeroed slot is empty) and
+        // the key's group; keys live in the groups, each once, which keeps the table small.
         struct Slot {
+            uint32_t tag;
+            int group;
+        };
+        struct Group {
             Key key;
-            int head;  // head node + 1; 0 for an empty slot, so a zeroed table is empty
+            int head;
         };
         void grow();
         std::vector<Slot> slots;
+        std::vector<Group> groups;
         std::vector<Node> nodes;
-        size_t used = 0;
     };
 
     // The sorted array, in blocks of a bounded size, with the rank each block starts at.
