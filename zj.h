@@ -88,4 +88,5 @@
 #include "solid/zj_ReferenceL3.h"
 #include "solid/zj_SolidBase.h"
 #include "solid/zj_TopologyElement.h"
+#include "solid/zj_TopologyQueries.h"
 #include "solid/zj_Vertex.h"

@@ -5,13 +5,13 @@
 
 #include "core/zj_Vector.h"
 #include "solid/detail/zj_ListIndex.h"
-#include "solid/zj_DataAccess.h"
+#include "solid/zj_TopologyQueries.h"
 
 // Draw lists of a solid, kept current by creating and deleting elements through this
 // layer. Lists hold elements in insertion order and do not own them; they are never
 // checked for stale entries. The position cache holds, at entry ID - 1, where a vertex was
 // when it was last listed; nothing reads the values.
-class zj_DrawCache : public zj_DataAccess {
+class zj_DrawCache : public zj_TopologyQueries {
 public:
     zj_DrawCache() = default;
 

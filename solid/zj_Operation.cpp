@@ -49,7 +49,7 @@ void zj_Operation::InvalidateNeighborNormals(zj_Vertex* v) {
             if (w) w->InvalidateNormal();
 }
 
-void zj_Operation::record(int opCode, std::initializer_list<int> ints,
+void zj_Operation::record(zj_OperationCode opCode, std::initializer_list<int> ints,
                           std::initializer_list<bool> bools, std::initializer_list<zj_Vector> vecs) {
     if (!historyRecording) return;
     if (!history.Open(opCode)) return;
@@ -57,6 +57,23 @@ void zj_Operation::record(int opCode, std::initializer_list<int> ints,
     for (bool b : bools) history.PushBool(b);
     for (const zj_Vector& v : vecs) history.PushVec(v);
     history.Close();
+}
+
+void zj_Operation::linkNewEdge(zj_Edge* e, zj_Half* a, zj_Vertex* va, zj_Half* aPrev,
+                               zj_Half* aNext, zj_Half* b, zj_Vertex* vb, zj_Half* bPrev,
+                               zj_Half* bNext) {
+    e->setLeftHalf(a);
+    e->setRightHalf(b);
+    auto link = [e](zj_Half* h, zj_Vertex* v, zj_Half* prev, zj_Half* next) {
+        h->setVertex(v);
+        h->setParentEdge(e);
+        h->setPrevHalf(prev);
+        h->setNextHalf(next);
+        prev->setNextHalf(h);
+        next->setPrevHalf(h);
+    };
+    link(a, va, aPrev, aNext);
+    link(b, vb, bPrev, bNext);
 }
 
 bool zj_Operation::createEdgeAndHalves(int edgeId, int halfIdA, int halfIdB, zj_Edge*& e,
@@ -77,7 +94,7 @@ zj_Vertex* zj_Operation::MakeVertex(const zj_Vector& position, int vertexId) {
     v->setPosition(position);
     // The draw cache listed the vertex before its position was set.
     addVertexDraw(v);
-    record(1, {v->getID()}, {}, {position});
+    record(ZJ_OP_MAKE_VERTEX, {v->getID()}, {}, {position});
     return v;
 }
 
@@ -91,7 +108,7 @@ bool zj_Operation::DeleteVertex(zj_Vertex* v) {
     const int id = v->getID();
     const zj_Vector position = v->getPosition();
     if (!zj_DrawCache::deleteVertex(v)) return false;
-    record(2, {id}, {}, {position});
+    record(ZJ_OP_DELETE_VERTEX, {id}, {}, {position});
     return true;
 }
 
@@ -101,7 +118,7 @@ bool zj_Operation::MoveVertex(zj_Vertex* v, const zj_Vector& position) {
     v->setPosition(position);
     for (zj_Loop* l : getVertexLoops(v)) l->InvalidateData();
     InvalidateNeighborNormals(v);
-    record(3, {v->getID()}, {}, {old, position});
+    record(ZJ_OP_MOVE_VERTEX, {v->getID()}, {}, {old, position});
     return true;
 }
 
@@ -117,19 +134,11 @@ zj_Edge* zj_Operation::MakeEdge1(zj_Vertex* v1, zj_Vertex* v2, int edgeId, int h
     zj_Half* a;
     zj_Half* b;
     if (!createEdgeAndHalves(edgeId, halfIdA, halfIdB, e, a, b)) return nullptr;
-    e->setLeftHalf(a);
-    e->setRightHalf(b);
-    a->setVertex(v1);
-    a->setParentEdge(e);
-    a->setPrevHalf(b);
-    a->setNextHalf(b);
+    // A lone edge: each half is the other's neighbour on both sides.
+    linkNewEdge(e, a, v1, b, b, b, v2, a, a);
     v1->setOneHalf(a);
-    b->setVertex(v2);
-    b->setParentEdge(e);
-    b->setPrevHalf(a);
-    b->setNextHalf(a);
     v2->setOneHalf(b);
-    record(4, {v1->getID(), v2->getID(), e->getID(), a->getID(), b->getID()});
+    record(ZJ_OP_MAKE_EDGE1, {v1->getID(), v2->getID(), e->getID(), a->getID(), b->getID()});
     return e;
 }
 
@@ -157,22 +166,13 @@ zj_Edge* zj_Operation::MakeEdge2(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha, zj_H
     zj_Half* a;
     zj_Half* b;
     if (!createEdgeAndHalves(edgeId, halfIdA, halfIdB, e, a, b)) return nullptr;
-    e->setLeftHalf(a);
-    e->setRightHalf(b);
-    a->setVertex(v1);
-    a->setParentEdge(e);
-    a->setPrevHalf(ha);
-    a->setNextHalf(b);
-    ha->setNextHalf(a);
-    b->setVertex(v2);
-    b->setParentEdge(e);
-    b->setPrevHalf(a);
-    b->setNextHalf(hb);
-    hb->setPrevHalf(b);
+    // The chain runs ha, a, b (turning at the free end v2), hb.
+    linkNewEdge(e, a, v1, ha, b, b, v2, a, hb);
     v2->setOneHalf(b);
     if (!aLeft) e->SwapHalf();
     if (setOne) v1->setOneHalf(a);
-    record(5, {v2->getID(), ha->getID(), e->getID(), a->getID(), b->getID()}, {aLeft, setOne});
+    record(ZJ_OP_MAKE_EDGE2, {v2->getID(), ha->getID(), e->getID(), a->getID(), b->getID()},
+           {aLeft, setOne});
     return e;
 }
 
@@ -207,23 +207,12 @@ zj_Edge* zj_Operation::MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_
     zj_Half* a;
     zj_Half* b;
     if (!createEdgeAndHalves(edgeId, halfIdA, halfIdB, e, a, b)) return nullptr;
-    e->setLeftHalf(a);
-    e->setRightHalf(b);
-    a->setVertex(v1);
-    a->setParentEdge(e);
-    a->setPrevHalf(ha1);
-    a->setNextHalf(hb2);
-    ha1->setNextHalf(a);
-    hb2->setPrevHalf(a);
-    b->setVertex(v2);
-    b->setParentEdge(e);
-    b->setPrevHalf(ha2);
-    b->setNextHalf(hb1);
-    ha2->setNextHalf(b);
-    hb1->setPrevHalf(b);
+    // a crosses from the corner at v1 to the one at v2, b back.
+    linkNewEdge(e, a, v1, ha1, hb2, b, v2, ha2, hb1);
     if (setOne1) v1->setOneHalf(a);
     if (setOne2) v2->setOneHalf(b);
-    record(6, {ha1->getID(), ha2->getID(), e->getID(), a->getID(), b->getID()}, {setOne1, setOne2});
+    record(ZJ_OP_MAKE_EDGE3, {ha1->getID(), ha2->getID(), e->getID(), a->getID(), b->getID()},
+           {setOne1, setOne2});
     return e;
 }
 
@@ -258,7 +247,7 @@ bool zj_Operation::DeleteEdge1(zj_Edge* e) {
         report("DeleteEdge1", 1, "DataBase Error.");
         return false;
     }
-    record(7, {v1->getID(), v2->getID(), ids[0], ids[1], ids[2]});
+    record(ZJ_OP_DELETE_EDGE1, {v1->getID(), v2->getID(), ids[0], ids[1], ids[2]});
     return true;
 }
 
@@ -283,7 +272,7 @@ bool zj_Operation::DeleteEdge2(zj_Half* a) {
         report("DeleteEdge2", 1, "DataBase Error.");
         return false;
     }
-    record(8, {v2->getID(), ha->getID(), ids[0], ids[1], ids[2]}, {aLeft, setOne});
+    record(ZJ_OP_DELETE_EDGE2, {v2->getID(), ha->getID(), ids[0], ids[1], ids[2]}, {aLeft, setOne});
     return true;
 }
 
@@ -312,7 +301,7 @@ bool zj_Operation::DeleteEdge3(zj_Edge* e) {
         report("DeleteEdge3", 1, "DataBase Error.");
         return false;
     }
-    record(9, {ha1->getID(), ha2->getID(), ids[0], ids[1], ids[2]}, {s1, s2});
+    record(ZJ_OP_DELETE_EDGE3, {ha1->getID(), ha2->getID(), ids[0], ids[1], ids[2]}, {s1, s2});
     return true;
 }
 

@@ -6,11 +6,33 @@
 #include "solid/zj_DrawCache.h"
 #include "solid/zj_History.h"
 
+// The op codes under which the Euler operations are recorded in the history. The numbers
+// are what zj_HistoryCommand::getOpCode answers, so they stay as they are.
+enum zj_OperationCode : int {
+    ZJ_OP_MAKE_VERTEX = 1,
+    ZJ_OP_DELETE_VERTEX = 2,
+    ZJ_OP_MOVE_VERTEX = 3,
+    ZJ_OP_MAKE_EDGE1 = 4,
+    ZJ_OP_MAKE_EDGE2 = 5,
+    ZJ_OP_MAKE_EDGE3 = 6,
+    ZJ_OP_DELETE_EDGE1 = 7,
+    ZJ_OP_DELETE_EDGE2 = 8,
+    ZJ_OP_DELETE_EDGE3 = 9,
+    ZJ_OP_MAKE_LOOP = 10,
+    ZJ_OP_DELETE_LOOP = 11,
+    ZJ_OP_SEPARATE_LOOP = 12,
+    ZJ_OP_UNITE_LOOP = 13,
+    ZJ_OP_SEPARATE_EDGE = 14,
+    ZJ_OP_UNITE_EDGE = 15,
+    ZJ_OP_REVERSE_ALL_LOOPS = 16,
+};
+
 // The layer of a solid that changes its topology. Every change of links goes through one
 // of sixteen Euler operations; each creates and deletes elements through the draw-cache
 // layer, keeps every vertex's and loop's one half valid, marks normals and tessellations
 // stale and, while recording is on and it succeeds, records itself in the history as one
-// command whose arguments are element IDs, flags and positions (op codes in brackets).
+// command whose arguments are element IDs, flags and positions, under the op code of the
+// same name.
 // ID arguments of -1 take a fresh ID; any other ID is revived, which is how undo and redo
 // bring elements back under their old IDs. Failures are reported under "zj_Operation".
 // Every operation refuses, without a report and before changing anything, an element that
@@ -43,25 +65,25 @@ public:
     void InvalidateNeighborNormals(zj_Vertex* v);
 
     // --- vertex and edge operations ---
-    zj_Vertex* MakeVertex(const zj_Vector& position, int vertexId = -1);  // [1]
+    zj_Vertex* MakeVertex(const zj_Vector& position, int vertexId = -1);
     // Only isolated vertices ("Vertex Connection Error." otherwise).
-    bool DeleteVertex(zj_Vertex* v);                                      // [2]
-    bool MoveVertex(zj_Vertex* v, const zj_Vector& position);             // [3]
+    bool DeleteVertex(zj_Vertex* v);
+    bool MoveVertex(zj_Vertex* v, const zj_Vector& position);
     // An edge between two isolated vertices.
     zj_Edge* MakeEdge1(zj_Vertex* v1, zj_Vertex* v2, int edgeId = -1, int halfIdA = -1,
-                       int halfIdB = -1);                                 // [4]
+                       int halfIdB = -1);
     // A new edge from the corner (ha, hb) at v1 of a loopless chain to the isolated v2.
     zj_Edge* MakeEdge2(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha, zj_Half* hb, bool aLeft,
                        bool setOne, int edgeId = -1, int halfIdA = -1,
-                       int halfIdB = -1);                                 // [5]
+                       int halfIdB = -1);
     // A new edge between corners (ha1, hb1) at v1 and (ha2, hb2) at v2 of loopless chains.
     zj_Edge* MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_Half* hb1, zj_Half* ha2,
                        zj_Half* hb2, bool setOne1, bool setOne2, int edgeId = -1,
-                       int halfIdA = -1, int halfIdB = -1);               // [6]
+                       int halfIdA = -1, int halfIdB = -1);
     // The deletions refuse (false, no report) an edge with a loop or of another kind.
-    bool DeleteEdge1(zj_Edge* e);  // [7] an edge that stands alone
-    bool DeleteEdge2(zj_Half* a);  // [8] a is the half at the end that stays connected
-    bool DeleteEdge3(zj_Edge* e);  // [9] a loopless edge whose ends stay connected
+    bool DeleteEdge1(zj_Edge* e);  // an edge that stands alone
+    bool DeleteEdge2(zj_Half* a);  // a is the half at the end that stays connected
+    bool DeleteEdge3(zj_Edge* e);  // a loopless edge whose ends stay connected
 
     zj_Vertex* makeVertex(const zj_Vector& position) { return MakeVertex(position, -1); }
     bool deleteVertex(zj_Vertex* v) { return DeleteVertex(v); }
@@ -78,32 +100,32 @@ public:
     // failure every half gets its former loop back. Not recorded.
     // A chain that holds both halves of an edge (a lone edge, a dangling edge) is refused.
     zj_Loop* SetLoop(zj_Half* h0, bool free, zj_Loop* loop, int loopId = -1);
-    zj_Loop* MakeLoop(zj_Half* h0, int loopId = -1);  // [10]
+    zj_Loop* MakeLoop(zj_Half* h0, int loopId = -1);
     zj_Loop* makeLoop(zj_Half* h0) { return MakeLoop(h0, -1); }
-    bool deleteLoop(zj_Loop* loop);                    // [11]
+    bool deleteLoop(zj_Loop* loop);
     // Splits the loop of ha and hb by a new edge from where ha ends to where hb starts; the
     // old loop keeps the chain of the new right half, a new loop takes the other.
     zj_Edge* separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, zj_Half* oldOne, bool setA,
                           bool setB, int edgeId = -1, int halfIdA = -1, int halfIdB = -1,
-                          int loopId = -1);  // [12]
+                          int loopId = -1);
     zj_Edge* separateLoop(zj_Half* ha, zj_Half* hb) {
         return separateLoop(ha, hb, nullptr, nullptr, false, false);
     }
     // Joins the two loops of e by removing e; the right half's loop is kept.
-    bool uniteLoop(zj_Edge* e, zj_Half* keepOne);  // [13]
+    bool uniteLoop(zj_Edge* e, zj_Half* keepOne);
     bool uniteLoop(zj_Edge* e) { return uniteLoop(e, nullptr); }
     // Splits e by a new vertex at `position` (the midpoint when null).
     zj_Vertex* separateEdge(zj_Edge* e, bool leftFirst, bool newLeft, bool setOne1, bool setOne2,
                             const zj_Vector* position, int vertexId = -1, int edgeId = -1,
-                            int halfIdA = -1, int halfIdB = -1);  // [14]
+                            int halfIdA = -1, int halfIdB = -1);
     zj_Vertex* separateEdge(zj_Edge* e) {
         return separateEdge(e, false, false, false, false, nullptr);
     }
     // Removes a vertex with exactly two edges between loops of more than three halves
     // ("Polygon Size Error." at a wire, a border or a triangle).
-    bool uniteEdge(zj_Vertex* v);  // [15]
+    bool uniteEdge(zj_Vertex* v);
     // Reverses every loop by moving it onto the opposite halves; its own inverse.
-    void ReverseAllLoops();  // [16]
+    void ReverseAllLoops();
 
     // --- undo and redo ---
     // Runs the inverse of a recorded command (undo) or the command again (redo), finding
@@ -121,18 +143,12 @@ public:
     // as the current one.
     bool RedoToMark();
 
-    // --- topology queries (nothing changed, nothing recorded) ---
-    // The loop across E from L; null when L is on neither side.
-    zj_Loop* getOtherLoopOnEdge(zj_Loop* loop, zj_Edge* e) const;
-    zj_Loop* getOneLoopOnVertex(zj_Vertex* v) const;
-    // Edges joining v1 and v2, in the rotation order around v1.
-    std::vector<zj_Edge*> getEdgesBetween(zj_Vertex* v1, zj_Vertex* v2) const;
-    // Loops across the loop's halves, first occurrence order, without duplicates.
-    std::vector<zj_Loop*> getAllNeighborLoops(zj_Loop* loop) const;
-    // The far end of every edge at v, in rotation order (twice for a double edge).
-    std::vector<zj_Vertex*> getAllNeighborVertices(zj_Vertex* v) const;
+    // The topology queries are those of zj_TopologyQueries, a base of this class.
 
 private:
+    // The table of replay steps behind UndoCommand and RedoCommand.
+    struct Replay;
+
     // True for null or a half that lives in this solid's store.
     bool liveOrNull(const zj_Half* h) const { return !h || existHalf(h); }
     // uniteEdge without its policy: any vertex with exactly two distinct edges, also on a
@@ -150,8 +166,14 @@ private:
     // them, with the ones already made deleted again.
     bool createEdgeAndHalves(int edgeId, int halfIdA, int halfIdB, zj_Edge*& e, zj_Half*& a,
                              zj_Half*& b);
-    void record(int opCode, std::initializer_list<int> ints, std::initializer_list<bool> bools = {},
-                std::initializer_list<zj_Vector> vecs = {});
+    // Gives the new edge e its left half a, from va, and its right half b, from vb, and puts
+    // each into its chain between the halves given, linking those back to it. The
+    // neighbours may be a and b themselves (a lone edge, a free end).
+    static void linkNewEdge(zj_Edge* e, zj_Half* a, zj_Vertex* va, zj_Half* aPrev,
+                            zj_Half* aNext, zj_Half* b, zj_Vertex* vb, zj_Half* bPrev,
+                            zj_Half* bNext);
+    void record(zj_OperationCode opCode, std::initializer_list<int> ints,
+                std::initializer_list<bool> bools = {}, std::initializer_list<zj_Vector> vecs = {});
 
     zj_History history;
     bool historyRecording = false;

@@ -73,7 +73,7 @@ zj_Loop* zj_Operation::MakeLoop(zj_Half* h0, int loopId) {
     if (!loop) return nullptr;
     for (zj_Half* h : getLoopHalves(loop))
         if (h->getVertex()) h->getVertex()->InvalidateNormal();
-    record(10, {loop->getID(), h0->getID()});
+    record(ZJ_OP_MAKE_LOOP, {loop->getID(), h0->getID()});
     return loop;
 }
 
@@ -110,7 +110,7 @@ bool zj_Operation::deleteLoop(zj_Loop* loop) {
     }
     for (zj_Half* h : cleared)
         if (h->getVertex()) h->getVertex()->InvalidateNormal();
-    record(11, {id, h0->getID()});
+    record(ZJ_OP_DELETE_LOOP, {id, h0->getID()});
     return true;
 }
 
@@ -159,21 +159,8 @@ zj_Edge* zj_Operation::separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, z
     zj_Half* a;
     zj_Half* b;
     if (!createEdgeAndHalves(edgeId, halfIdA, halfIdB, e, a, b)) return nullptr;
-    e->setLeftHalf(a);
-    e->setRightHalf(b);
-    a->setVertex(va);
-    a->setNextHalf(hb);
-    a->setPrevHalf(ha);
-    a->setParentEdge(e);
-    b->setVertex(vb);
-    b->setNextHalf(na);
-    b->setPrevHalf(pb);
-    b->setParentEdge(e);
+    linkNewEdge(e, a, va, ha, hb, b, vb, pb, na);
     b->setParentLoop(loop);
-    ha->setNextHalf(a);
-    hb->setPrevHalf(a);
-    pb->setNextHalf(b);
-    na->setPrevHalf(b);
     zj_Half* formerVaOne = va->getOneHalf();
     zj_Half* formerVbOne = vb->getOneHalf();
     if (setA) va->setOneHalf(a);
@@ -202,7 +189,7 @@ zj_Edge* zj_Operation::separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, z
     if (newOne) newLoop->setOneHalf(newOne);
     InvalidateNeighborNormals(va);
     InvalidateNeighborNormals(vb);
-    record(12,
+    record(ZJ_OP_SEPARATE_LOOP,
            {ha->getID(), hb->getID(), e->getID(), a->getID(), b->getID(), newLoop->getID(),
             idOrMinus(newOne), idOrMinus(oldOne), formerOneId},
            {setA, setB});
@@ -266,7 +253,7 @@ bool zj_Operation::uniteLoop(zj_Edge* e, zj_Half* keepOne) {
     }
     InvalidateNeighborNormals(vA);
     InvalidateNeighborNormals(vB);
-    record(13,
+    record(ZJ_OP_UNITE_LOOP,
            {pa->getID(), na->getID(), ids[0], ids[1], ids[2], ids[3],
             oneA == a ? -1 : idOrMinus(oneA), oneB == b ? -1 : idOrMinus(oneB),
             idOrMinus(lb->getOneHalf())},
@@ -329,7 +316,7 @@ zj_Vertex* zj_Operation::separateEdge(zj_Edge* e, bool leftFirst, bool newLeft, 
     if (setOne2 && l2) l2->setOneHalf(b);
     if (l1) l1->InvalidateData();
     if (l2) l2->InvalidateData();
-    record(14, {e->getID(), nv->getID(), ne->getID(), a->getID(), b->getID()},
+    record(ZJ_OP_SEPARATE_EDGE, {e->getID(), nv->getID(), ne->getID(), a->getID(), b->getID()},
            {leftFirst, newLeft, setOne1, setOne2}, {nv->getPosition()});
     return nv;
 }
@@ -393,7 +380,7 @@ bool zj_Operation::uniteEdgeCore(zj_Vertex* v) {
     m->getVertex()->InvalidateNormal();
     InvalidateNeighborNormals(h->getVertex());
     InvalidateNeighborNormals(m->getVertex());
-    record(15, {e1->getID(), ids[0], ids[1], ids[2], ids[3]}, {a, b, c, d}, {pos});
+    record(ZJ_OP_UNITE_EDGE, {e1->getID(), ids[0], ids[1], ids[2], ids[3]}, {a, b, c, d}, {pos});
     return true;
 }
 
@@ -435,5 +422,5 @@ void zj_Operation::ReverseAllLoops() {
         l->InvalidateData();
     }
     for (zj_Vertex* v = getNextVertex(nullptr); v; v = getNextVertex(v)) v->InvalidateNormal();
-    record(16, {});
+    record(ZJ_OP_REVERSE_ALL_LOOPS, {});
 }

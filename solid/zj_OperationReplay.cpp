@@ -1,149 +1,145 @@
-// Undo and redo of recorded operations, and the read-only topology queries of zj_Operation.
-
-#include <algorithm>
+// Undo and redo of recorded operations.
 
 #include "solid/zj_DataBase.h"
 #include "solid/zj_Operation.h"
 
-namespace {
+// Each recorded command is replayed by a step that runs an operation with the arguments
+// the command recorded. An operation and its inverse record their arguments in the same
+// layout (a deletion records what the making took, and the other way round), so the step
+// that redoes one is the step that undoes the other; only a move records both positions
+// and needs a step for each direction. The recorded state guarantees that the checked
+// operations pass their tests; the split of an edge is undone by the unchecked core of
+// uniteEdge, because a split of a wire or border edge, or of an edge next to a triangle,
+// is one that uniteEdge itself would refuse to join.
+struct zj_Operation::Replay {
+    // Reads a command's arguments by rank among those of its type.
+    struct Args {
+        const zj_History& h;
+        const zj_HistoryCommand& c;
+        int I(int k) const { return h.GetInt(unsigned(c.getIntStart() + k)); }
+        bool B(int k) const { return h.GetBool(unsigned(c.getBoolStart() + k)); }
+        zj_Vector P(int k) const { return h.GetVec(unsigned(c.getVecStart() + k)); }
+    };
+    using Step = bool (*)(zj_Operation&, const Args&);
 
-// Reads a command's arguments by rank among those of its type.
-struct Args {
-    const zj_History& h;
-    const zj_HistoryCommand& c;
-    int I(int k) const { return h.GetInt(unsigned(c.getIntStart() + k)); }
-    bool B(int k) const { return h.GetBool(unsigned(c.getBoolStart() + k)); }
-    zj_Vector P(int k) const { return h.GetVec(unsigned(c.getVecStart() + k)); }
-};
-
-}  // namespace
-
-namespace {
-
-// The corner whose first half is x, found again after a deletion linked x to the half that
-// followed the deleted edge.
-zj_Half* after(zj_Half* x) { return x ? x->getNextHalf() : nullptr; }
-
-}  // namespace
-
-// Each case runs the operation with the arguments recorded by the original one. The
-// recorded state guarantees that the checked operations pass their tests; the split of an
-// edge is undone by the unchecked core of uniteEdge, because a split of a wire or border
-// edge, or of an edge next to a triangle, is one that uniteEdge itself would refuse to join.
-bool zj_Operation::UndoCommand(const zj_HistoryCommand& command) {
-    Args a{history, command};
-    auto half = [this](int id) { return getHalf(id); };
-    auto orNull = [this](int id) { return id == -1 ? nullptr : getHalf(id); };
-    switch (command.getOpCode()) {
-    case 1:
-        return DeleteVertex(getVertex(a.I(0)));
-    case 2:
-        return MakeVertex(a.P(0), a.I(0)) != nullptr;
-    case 3:
-        return MoveVertex(getVertex(a.I(0)), a.P(0));
-    case 4:
-        return DeleteEdge1(getEdge(a.I(2)));
-    case 5:
-        return DeleteEdge2(half(a.I(3)));
-    case 6:
-        return DeleteEdge3(getEdge(a.I(2)));
-    case 7:
-        return MakeEdge1(getVertex(a.I(0)), getVertex(a.I(1)), a.I(2), a.I(3), a.I(4)) != nullptr;
-    case 8: {
-        zj_Half* x = half(a.I(1));
-        zj_Half* y = after(x);
-        return y && MakeEdge2(y->getVertex(), getVertex(a.I(0)), x, y, a.B(0), a.B(1), a.I(2),
-                              a.I(3), a.I(4)) != nullptr;
+    // The corner whose first half is x, found again after a deletion linked x to the half
+    // that followed the deleted edge.
+    static zj_Half* after(zj_Half* x) { return x ? x->getNextHalf() : nullptr; }
+    static zj_Half* halfOrNull(zj_Operation& op, int id) {
+        return id == -1 ? nullptr : op.getHalf(id);
     }
-    case 9: {
-        zj_Half* x1 = half(a.I(0));
-        zj_Half* x2 = half(a.I(1));
+
+    static bool makeVertex(zj_Operation& op, const Args& a) {
+        return op.MakeVertex(a.P(0), a.I(0)) != nullptr;
+    }
+    static bool deleteVertex(zj_Operation& op, const Args& a) {
+        return op.DeleteVertex(op.getVertex(a.I(0)));
+    }
+    // A move records the position before it and the one after.
+    static bool moveBack(zj_Operation& op, const Args& a) {
+        return op.MoveVertex(op.getVertex(a.I(0)), a.P(0));
+    }
+    static bool moveAgain(zj_Operation& op, const Args& a) {
+        return op.MoveVertex(op.getVertex(a.I(0)), a.P(1));
+    }
+    static bool makeEdge1(zj_Operation& op, const Args& a) {
+        return op.MakeEdge1(op.getVertex(a.I(0)), op.getVertex(a.I(1)), a.I(2), a.I(3), a.I(4)) !=
+               nullptr;
+    }
+    static bool makeEdge2(zj_Operation& op, const Args& a) {
+        zj_Half* x = op.getHalf(a.I(1));
+        zj_Half* y = after(x);
+        return y && op.MakeEdge2(y->getVertex(), op.getVertex(a.I(0)), x, y, a.B(0), a.B(1),
+                                 a.I(2), a.I(3), a.I(4)) != nullptr;
+    }
+    static bool makeEdge3(zj_Operation& op, const Args& a) {
+        zj_Half* x1 = op.getHalf(a.I(0));
+        zj_Half* x2 = op.getHalf(a.I(1));
         zj_Half* y1 = after(x1);
         zj_Half* y2 = after(x2);
         return y1 && y2 &&
-               MakeEdge3(y1->getVertex(), y2->getVertex(), x1, y1, x2, y2, a.B(0), a.B(1), a.I(2),
-                         a.I(3), a.I(4)) != nullptr;
+               op.MakeEdge3(y1->getVertex(), y2->getVertex(), x1, y1, x2, y2, a.B(0), a.B(1),
+                            a.I(2), a.I(3), a.I(4)) != nullptr;
     }
-    case 10:
-        return deleteLoop(getLoop(a.I(0)));
-    case 11:
-        return MakeLoop(half(a.I(1)), a.I(0)) != nullptr;
-    case 12:
-        return uniteLoop(getEdge(a.I(2)), half(a.I(8)));
-    case 13:
-        return separateLoop(half(a.I(0)), half(a.I(1)), orNull(a.I(6)), orNull(a.I(7)), a.B(0),
-                            a.B(1), a.I(2), a.I(3), a.I(4), a.I(5)) != nullptr;
-    case 14:
-        return uniteEdgeCore(getVertex(a.I(1)));
-    case 15: {
+    static bool deleteEdge1(zj_Operation& op, const Args& a) {
+        return op.DeleteEdge1(op.getEdge(a.I(2)));
+    }
+    static bool deleteEdge2(zj_Operation& op, const Args& a) {
+        return op.DeleteEdge2(op.getHalf(a.I(3)));
+    }
+    static bool deleteEdge3(zj_Operation& op, const Args& a) {
+        return op.DeleteEdge3(op.getEdge(a.I(2)));
+    }
+    static bool makeLoop(zj_Operation& op, const Args& a) {
+        return op.MakeLoop(op.getHalf(a.I(1)), a.I(0)) != nullptr;
+    }
+    static bool deleteLoop(zj_Operation& op, const Args& a) {
+        return op.deleteLoop(op.getLoop(a.I(0)));
+    }
+    static bool separateLoop(zj_Operation& op, const Args& a) {
+        return op.separateLoop(op.getHalf(a.I(0)), op.getHalf(a.I(1)), halfOrNull(op, a.I(6)),
+                               halfOrNull(op, a.I(7)), a.B(0), a.B(1), a.I(2), a.I(3), a.I(4),
+                               a.I(5)) != nullptr;
+    }
+    static bool uniteLoop(zj_Operation& op, const Args& a) {
+        return op.uniteLoop(op.getEdge(a.I(2)), op.getHalf(a.I(8)));
+    }
+    static bool separateEdge(zj_Operation& op, const Args& a) {
         zj_Vector p = a.P(0);
-        return separateEdge(getEdge(a.I(0)), a.B(0), a.B(1), a.B(2), a.B(3), &p, a.I(1), a.I(2),
-                            a.I(3), a.I(4)) != nullptr;
+        return op.separateEdge(op.getEdge(a.I(0)), a.B(0), a.B(1), a.B(2), a.B(3), &p, a.I(1),
+                               a.I(2), a.I(3), a.I(4)) != nullptr;
     }
-    case 16:
-        ReverseAllLoops();
+    static bool uniteEdge(zj_Operation& op, const Args& a) {
+        return op.uniteEdgeCore(op.getVertex(a.I(1)));
+    }
+    static bool reverseAllLoops(zj_Operation& op, const Args&) {
+        op.ReverseAllLoops();
         return true;
-    default:
+    }
+
+    // One row per op code: the step that runs the operation again and the one that runs
+    // its inverse.
+    struct Row {
+        zj_OperationCode code;
+        Step redo;
+        Step undo;
+    };
+    static constexpr Row kRows[] = {
+        {ZJ_OP_MAKE_VERTEX, makeVertex, deleteVertex},
+        {ZJ_OP_DELETE_VERTEX, deleteVertex, makeVertex},
+        {ZJ_OP_MOVE_VERTEX, moveAgain, moveBack},
+        {ZJ_OP_MAKE_EDGE1, makeEdge1, deleteEdge1},
+        {ZJ_OP_MAKE_EDGE2, makeEdge2, deleteEdge2},
+        {ZJ_OP_MAKE_EDGE3, makeEdge3, deleteEdge3},
+        {ZJ_OP_DELETE_EDGE1, deleteEdge1, makeEdge1},
+        {ZJ_OP_DELETE_EDGE2, deleteEdge2, makeEdge2},
+        {ZJ_OP_DELETE_EDGE3, deleteEdge3, makeEdge3},
+        {ZJ_OP_MAKE_LOOP, makeLoop, deleteLoop},
+        {ZJ_OP_DELETE_LOOP, deleteLoop, makeLoop},
+        {ZJ_OP_SEPARATE_LOOP, separateLoop, uniteLoop},
+        {ZJ_OP_UNITE_LOOP, uniteLoop, separateLoop},
+        {ZJ_OP_SEPARATE_EDGE, separateEdge, uniteEdge},
+        {ZJ_OP_UNITE_EDGE, uniteEdge, separateEdge},
+        {ZJ_OP_REVERSE_ALL_LOOPS, reverseAllLoops, reverseAllLoops},
+    };
+
+    // False for an op code without a row, as for a step that was refused.
+    static bool apply(zj_Operation& op, const zj_HistoryCommand& command, bool inverse) {
+        for (const Row& row : kRows) {
+            if (row.code != command.getOpCode()) continue;
+            const Args args{op.history, command};
+            return (inverse ? row.undo : row.redo)(op, args);
+        }
         return false;
     }
+};
+
+bool zj_Operation::UndoCommand(const zj_HistoryCommand& command) {
+    return Replay::apply(*this, command, true);
 }
 
 bool zj_Operation::RedoCommand(const zj_HistoryCommand& command) {
-    Args a{history, command};
-    auto half = [this](int id) { return getHalf(id); };
-    auto orNull = [this](int id) { return id == -1 ? nullptr : getHalf(id); };
-    switch (command.getOpCode()) {
-    case 1:
-        return MakeVertex(a.P(0), a.I(0)) != nullptr;
-    case 2:
-        return DeleteVertex(getVertex(a.I(0)));
-    case 3:
-        return MoveVertex(getVertex(a.I(0)), a.P(1));
-    case 4:
-        return MakeEdge1(getVertex(a.I(0)), getVertex(a.I(1)), a.I(2), a.I(3), a.I(4)) != nullptr;
-    case 5: {
-        zj_Half* x = half(a.I(1));
-        zj_Half* y = after(x);
-        return y && MakeEdge2(y->getVertex(), getVertex(a.I(0)), x, y, a.B(0), a.B(1), a.I(2),
-                              a.I(3), a.I(4)) != nullptr;
-    }
-    case 6: {
-        zj_Half* x1 = half(a.I(0));
-        zj_Half* x2 = half(a.I(1));
-        zj_Half* y1 = after(x1);
-        zj_Half* y2 = after(x2);
-        return y1 && y2 &&
-               MakeEdge3(y1->getVertex(), y2->getVertex(), x1, y1, x2, y2, a.B(0), a.B(1), a.I(2),
-                         a.I(3), a.I(4)) != nullptr;
-    }
-    case 7:
-        return DeleteEdge1(getEdge(a.I(2)));
-    case 8:
-        return DeleteEdge2(half(a.I(3)));
-    case 9:
-        return DeleteEdge3(getEdge(a.I(2)));
-    case 10:
-        return MakeLoop(half(a.I(1)), a.I(0)) != nullptr;
-    case 11:
-        return deleteLoop(getLoop(a.I(0)));
-    case 12:
-        return separateLoop(half(a.I(0)), half(a.I(1)), orNull(a.I(6)), orNull(a.I(7)), a.B(0),
-                            a.B(1), a.I(2), a.I(3), a.I(4), a.I(5)) != nullptr;
-    case 13:
-        return uniteLoop(getEdge(a.I(2)), half(a.I(8)));
-    case 14: {
-        zj_Vector p = a.P(0);
-        return separateEdge(getEdge(a.I(0)), a.B(0), a.B(1), a.B(2), a.B(3), &p, a.I(1), a.I(2),
-                            a.I(3), a.I(4)) != nullptr;
-    }
-    case 15:
-        return uniteEdgeCore(getVertex(a.I(1)));
-    case 16:
-        ReverseAllLoops();
-        return true;
-    default:
-        return false;
-    }
+    return Replay::apply(*this, command, false);
 }
 
 // A command that cannot be replayed changed nothing, so stopping at it leaves the solid in
@@ -185,47 +181,4 @@ bool zj_Operation::RedoToMark() {
     }
     historyRecording = recording;
     return ok;
-}
-
-zj_Loop* zj_Operation::getOtherLoopOnEdge(zj_Loop* loop, zj_Edge* e) const {
-    if (!loop || !e) return nullptr;
-    zj_Half* r = e->getRightHalf();
-    if (r && r->getParentLoop() == loop) return getOtherLoop(loop, r);
-    zj_Half* l = e->getLeftHalf();
-    if (l && l->getParentLoop() == loop) return getOtherLoop(loop, l);
-    return nullptr;
-}
-
-zj_Loop* zj_Operation::getOneLoopOnVertex(zj_Vertex* v) const {
-    if (!v) return nullptr;
-    std::vector<zj_Loop*> loops = getVertexLoops(v);
-    return loops.empty() ? nullptr : loops.front();
-}
-
-std::vector<zj_Edge*> zj_Operation::getEdgesBetween(zj_Vertex* v1, zj_Vertex* v2) const {
-    std::vector<zj_Edge*> out;
-    if (!v1 || !v2) return out;
-    for (zj_Edge* e : getVertexEdges(v1)) {
-        zj_Vertex* r = getRightVertex(e);
-        zj_Vertex* l = getLeftVertex(e);
-        if ((r == v1 && l == v2) || (r == v2 && l == v1)) out.push_back(e);
-    }
-    return out;
-}
-
-std::vector<zj_Loop*> zj_Operation::getAllNeighborLoops(zj_Loop* loop) const {
-    std::vector<zj_Loop*> out;
-    if (!loop) return out;
-    for (zj_Half* h : getLoopHalves(loop)) {
-        zj_Loop* across = getParentLoop(h->getMate());
-        if (across && across != loop && std::find(out.begin(), out.end(), across) == out.end())
-            out.push_back(across);
-    }
-    return out;
-}
-
-std::vector<zj_Vertex*> zj_Operation::getAllNeighborVertices(zj_Vertex* v) const {
-    std::vector<zj_Vertex*> out;
-    for (zj_Half* h : getVertexHalves(v)) out.push_back(getVertexOfHalf(h->getMate()));
-    return out;
 }
