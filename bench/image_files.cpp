@@ -1,12 +1,18 @@
 // Reading and writing a 2048 x 2048 image as BMP, PNG and JPEG through zj_Image, side by side
 // with libpng and libjpeg driven directly on the same pixels (and, for BMP, a plain write and
 // read of the same bytes), so the cost of our layer over the libraries shows.
+//
+// Each benchmark runs ours and the bare form in turn within every iteration and times each on
+// the thread's CPU clock, so both meet the same machine load; the counters give both times per
+// call and their ratio (ours / bare).
 #include <benchmark/benchmark.h>
 
 #include <csetjmp>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <ctime>
 #include <vector>
 
 #include <jpeglib.h>
@@ -70,73 +76,92 @@ std::string benchFile(const char* name) {
     return (folder.path / name).string();
 }
 
-void setThroughput(benchmark::State& state) {
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * kSide * kSide * 4);
+double cpuSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Runs ours, then bare, in every iteration and reports both CPU times and ours / bare.
+template <class Ours, class Bare>
+void sideBySide(benchmark::State& state, Ours ours, Bare bare) {
+    double oursTotal = 0, bareTotal = 0;
+    for (auto _ : state) {
+        const double t0 = cpuSeconds();
+        benchmark::DoNotOptimize(ours());
+        const double t1 = cpuSeconds();
+        benchmark::DoNotOptimize(bare());
+        const double t2 = cpuSeconds();
+        oursTotal += t1 - t0;
+        bareTotal += t2 - t1;
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_ms"] = oursTotal / n * 1e3;
+    state.counters["bare_ms"] = bareTotal / n * 1e3;
+    state.counters["ratio"] = bareTotal > 0 ? oursTotal / bareTotal : 0;
+}
+
+std::vector<unsigned char> fileBytes(const std::string& name) {
+    std::vector<unsigned char> bytes(std::filesystem::file_size(name));
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (f) {
+        if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
+        std::fclose(f);
+    }
+    return bytes;
 }
 
 // ---- BMP ----------------------------------------------------------------------------------
 
-void BM_BMP_Write_Ours(benchmark::State& state) {
-    const bool alpha = state.range(0) != 0;
-    for (auto _ : state) benchmark::DoNotOptimize(picture().writeBMPFile(benchFile("w.bmp"), alpha));
-    setThroughput(state);
-}
-BENCHMARK(BM_BMP_Write_Ours)->Arg(0)->Arg(1)->ArgName("alpha")->Unit(benchmark::kMillisecond);
-
 // The floor for BMP: writing the file's bytes as they are, with no conversion.
-void BM_BMP_Write_PlainBytes(benchmark::State& state) {
-    const std::vector<unsigned char>& rows = plainRows(3);
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(benchFile("raw.bmp").c_str(), "wb");
-        unsigned char header[54] = {'B', 'M'};
-        std::fwrite(header, 1, 54, f);
-        std::fwrite(rows.data(), 1, rows.size(), f);
-        std::fclose(f);
-    }
-    setThroughput(state);
+bool plainWrite(const std::string& name, const std::vector<unsigned char>& bytes) {
+    std::FILE* f = std::fopen(name.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
 }
-BENCHMARK(BM_BMP_Write_PlainBytes)->Unit(benchmark::kMillisecond);
 
-void BM_BMP_Read_Ours(benchmark::State& state) {
-    picture().writeBMPFile(benchFile("r.bmp"), false);
-    zj_Image image;
-    for (auto _ : state) benchmark::DoNotOptimize(image.readBMPFile(benchFile("r.bmp")));
-    setThroughput(state);
-}
-BENCHMARK(BM_BMP_Read_Ours)->Unit(benchmark::kMillisecond);
-
-void BM_BMP_ReadBuffer_Ours(benchmark::State& state) {
-    picture().writeBMPFile(benchFile("m.bmp"), false);
-    std::vector<unsigned char> bytes(std::filesystem::file_size(benchFile("m.bmp")));
-    std::FILE* f = std::fopen(benchFile("m.bmp").c_str(), "rb");
-    std::fread(bytes.data(), 1, bytes.size(), f);
+bool plainRead(const std::string& name, std::vector<unsigned char>& bytes) {
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) return false;
+    const bool ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
     std::fclose(f);
-    zj_Image image;
-    for (auto _ : state) benchmark::DoNotOptimize(image.readBMPBuffer(bytes.data(), bytes.size()));
-    setThroughput(state);
+    return ok;
 }
-BENCHMARK(BM_BMP_ReadBuffer_Ours)->Unit(benchmark::kMillisecond);
 
-void BM_BMP_Read_PlainBytes(benchmark::State& state) {
-    picture().writeBMPFile(benchFile("p.bmp"), false);
-    std::vector<unsigned char> bytes(std::filesystem::file_size(benchFile("p.bmp")));
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(benchFile("p.bmp").c_str(), "rb");
-        benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), f));
-        std::fclose(f);
-    }
-    setThroughput(state);
+void BM_BMP_Write(benchmark::State& state) {
+    const bool alpha = state.range(0) != 0;
+    const std::string ours = benchFile(alpha ? "w4.bmp" : "w3.bmp");
+    picture().writeBMPFile(ours, alpha);
+    const std::vector<unsigned char> bytes = fileBytes(ours);
+    sideBySide(state, [&] { return picture().writeBMPFile(ours, alpha); },
+               [&] { return plainWrite(benchFile("plain.bmp"), bytes); });
 }
-BENCHMARK(BM_BMP_Read_PlainBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BMP_Write)->Arg(0)->Arg(1)->ArgName("alpha")->Unit(benchmark::kMillisecond);
+
+void BM_BMP_Read(benchmark::State& state) {
+    const bool alpha = state.range(0) != 0;
+    const std::string name = benchFile(alpha ? "r4.bmp" : "r3.bmp");
+    picture().writeBMPFile(name, alpha);
+    std::vector<unsigned char> bytes = fileBytes(name);
+    zj_Image image;
+    sideBySide(state, [&] { return image.readBMPFile(name); }, [&] { return plainRead(name, bytes); });
+}
+BENCHMARK(BM_BMP_Read)->Arg(0)->Arg(1)->ArgName("alpha")->Unit(benchmark::kMillisecond);
+
+// From memory against a plain copy of the same bytes.
+void BM_BMP_ReadBuffer(benchmark::State& state) {
+    const std::string name = benchFile("m.bmp");
+    picture().writeBMPFile(name, false);
+    const std::vector<unsigned char> bytes = fileBytes(name);
+    std::vector<unsigned char> copy(bytes.size());
+    zj_Image image;
+    sideBySide(state, [&] { return image.readBMPBuffer(bytes.data(), bytes.size()); },
+               [&] { return std::memcpy(copy.data(), bytes.data(), bytes.size()); });
+}
+BENCHMARK(BM_BMP_ReadBuffer)->Unit(benchmark::kMillisecond);
 
 // ---- PNG ----------------------------------------------------------------------------------
-
-void BM_PNG_Write_Ours(benchmark::State& state) {
-    const bool alpha = state.range(0) != 0;
-    for (auto _ : state) benchmark::DoNotOptimize(picture().savePNG(benchFile("w.png"), alpha));
-    setThroughput(state);
-}
-BENCHMARK(BM_PNG_Write_Ours)->Arg(0)->Arg(1)->ArgName("alpha")->Unit(benchmark::kMillisecond);
 
 bool libpngWrite(const std::string& name, const std::vector<unsigned char>& rows, int channels) {
     std::FILE* f = std::fopen(name.c_str(), "wb");
@@ -158,23 +183,14 @@ bool libpngWrite(const std::string& name, const std::vector<unsigned char>& rows
     return true;
 }
 
-void BM_PNG_Write_Libpng(benchmark::State& state) {
-    const int channels = state.range(0) != 0 ? 4 : 3;
-    const std::vector<unsigned char>& rows = plainRows(channels);
-    for (auto _ : state) benchmark::DoNotOptimize(libpngWrite(benchFile("lw.png"), rows, channels));
-    setThroughput(state);
-}
-BENCHMARK(BM_PNG_Write_Libpng)->Arg(0)->Arg(1)->ArgName("alpha")->Unit(benchmark::kMillisecond);
-
-void BM_PNG_Read_Ours(benchmark::State& state) {
+void BM_PNG_Write(benchmark::State& state) {
     const bool alpha = state.range(0) != 0;
-    const std::string name = benchFile(alpha ? "r4.png" : "r3.png");
-    picture().savePNG(name, alpha);
-    zj_Image image;
-    for (auto _ : state) benchmark::DoNotOptimize(image.readPNGFile(name));
-    setThroughput(state);
+    const int channels = alpha ? 4 : 3;
+    const std::vector<unsigned char>& rows = plainRows(channels);
+    sideBySide(state, [&] { return picture().savePNG(benchFile("w.png"), alpha); },
+               [&] { return libpngWrite(benchFile("lw.png"), rows, channels); });
 }
-BENCHMARK(BM_PNG_Read_Ours)->Arg(0)->Arg(1)->ArgName("alpha")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PNG_Write)->Arg(0)->Arg(1)->ArgName("alpha")->Unit(benchmark::kMillisecond);
 
 bool libpngRead(const std::string& name, std::vector<unsigned char>& rows) {
     std::FILE* f = std::fopen(name.c_str(), "rb");
@@ -196,82 +212,75 @@ bool libpngRead(const std::string& name, std::vector<unsigned char>& rows) {
     return true;
 }
 
-void BM_PNG_Read_Libpng(benchmark::State& state) {
+void BM_PNG_Read(benchmark::State& state) {
     const bool alpha = state.range(0) != 0;
-    const std::string name = benchFile(alpha ? "l4.png" : "l3.png");
+    const std::string name = benchFile(alpha ? "r4.png" : "r3.png");
     picture().savePNG(name, alpha);
     std::vector<unsigned char> rows;
-    for (auto _ : state) benchmark::DoNotOptimize(libpngRead(name, rows));
-    setThroughput(state);
+    zj_Image image;
+    sideBySide(state, [&] { return image.readPNGFile(name); }, [&] { return libpngRead(name, rows); });
 }
-BENCHMARK(BM_PNG_Read_Libpng)->Arg(0)->Arg(1)->ArgName("alpha")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PNG_Read)->Arg(0)->Arg(1)->ArgName("alpha")->Unit(benchmark::kMillisecond);
 
 // ---- JPEG ---------------------------------------------------------------------------------
 
-void BM_JPEG_Write_Ours(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(picture().saveJPG(benchFile("w.jpg"), 80));
-    setThroughput(state);
+bool libjpegWrite(const std::string& name, const std::vector<unsigned char>& rows) {
+    std::FILE* f = std::fopen(name.c_str(), "wb");
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, f);
+    c.image_width = kSide;
+    c.image_height = kSide;
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 80, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = const_cast<JSAMPLE*>(&rows[std::size_t(c.next_scanline) * kSide * 3]);
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::fclose(f);
+    return true;
 }
-BENCHMARK(BM_JPEG_Write_Ours)->Unit(benchmark::kMillisecond);
 
-void BM_JPEG_Write_Libjpeg(benchmark::State& state) {
+void BM_JPEG_Write(benchmark::State& state) {
     const std::vector<unsigned char>& rows = plainRows(3);
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(benchFile("lw.jpg").c_str(), "wb");
-        jpeg_compress_struct c;
-        jpeg_error_mgr err;
-        c.err = jpeg_std_error(&err);
-        jpeg_create_compress(&c);
-        jpeg_stdio_dest(&c, f);
-        c.image_width = kSide;
-        c.image_height = kSide;
-        c.input_components = 3;
-        c.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&c);
-        jpeg_set_quality(&c, 80, TRUE);
-        jpeg_start_compress(&c, TRUE);
-        while (c.next_scanline < c.image_height) {
-            JSAMPROW row = const_cast<JSAMPLE*>(&rows[std::size_t(c.next_scanline) * kSide * 3]);
-            jpeg_write_scanlines(&c, &row, 1);
-        }
-        jpeg_finish_compress(&c);
-        jpeg_destroy_compress(&c);
-        std::fclose(f);
+    sideBySide(state, [&] { return picture().saveJPG(benchFile("w.jpg"), 80); },
+               [&] { return libjpegWrite(benchFile("lw.jpg"), rows); });
+}
+BENCHMARK(BM_JPEG_Write)->Unit(benchmark::kMillisecond);
+
+bool libjpegRead(const std::string& name, std::vector<unsigned char>& rows) {
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    jpeg_decompress_struct d;
+    jpeg_error_mgr err;
+    d.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&d);
+    jpeg_stdio_src(&d, f);
+    jpeg_read_header(&d, TRUE);
+    jpeg_start_decompress(&d);
+    while (d.output_scanline < d.output_height) {
+        JSAMPROW row = &rows[std::size_t(d.output_scanline) * kSide * 3];
+        jpeg_read_scanlines(&d, &row, 1);
     }
-    setThroughput(state);
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    std::fclose(f);
+    return true;
 }
-BENCHMARK(BM_JPEG_Write_Libjpeg)->Unit(benchmark::kMillisecond);
 
-void BM_JPEG_Read_Ours(benchmark::State& state) {
-    picture().saveJPG(benchFile("r.jpg"), 80);
-    zj_Image image;
-    for (auto _ : state) benchmark::DoNotOptimize(image.loadJPG(benchFile("r.jpg")));
-    setThroughput(state);
-}
-BENCHMARK(BM_JPEG_Read_Ours)->Unit(benchmark::kMillisecond);
-
-void BM_JPEG_Read_Libjpeg(benchmark::State& state) {
-    picture().saveJPG(benchFile("l.jpg"), 80);
+void BM_JPEG_Read(benchmark::State& state) {
+    const std::string name = benchFile("r.jpg");
+    picture().saveJPG(name, 80);
     std::vector<unsigned char> rows(std::size_t(kSide) * kSide * 3);
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(benchFile("l.jpg").c_str(), "rb");
-        jpeg_decompress_struct d;
-        jpeg_error_mgr err;
-        d.err = jpeg_std_error(&err);
-        jpeg_create_decompress(&d);
-        jpeg_stdio_src(&d, f);
-        jpeg_read_header(&d, TRUE);
-        jpeg_start_decompress(&d);
-        while (d.output_scanline < d.output_height) {
-            JSAMPROW row = &rows[std::size_t(d.output_scanline) * kSide * 3];
-            jpeg_read_scanlines(&d, &row, 1);
-        }
-        jpeg_finish_decompress(&d);
-        jpeg_destroy_decompress(&d);
-        std::fclose(f);
-    }
-    setThroughput(state);
+    zj_Image image;
+    sideBySide(state, [&] { return image.loadJPG(name); }, [&] { return libjpegRead(name, rows); });
 }
-BENCHMARK(BM_JPEG_Read_Libjpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JPEG_Read)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 // loopback connection (an ephemeral port, never the game's), answers "READY?_" tags and
 // queues records. The harness parses the same bytes the way the protocol says and checks
 // that the answers on the wire and the queued records are exactly those.
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -87,12 +88,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         // The thread may end the connection before it has read everything; what it did not
         // read is lost, as with any peer.
-        if (size != 0) (void)::send(client, data, size, MSG_NOSIGNAL);
+        for (std::size_t sent = 0; sent < size;) {
+            const ssize_t n = ::send(client, data + sent, size - sent, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            sent += std::size_t(n);
+        }
         ::shutdown(client, SHUT_WR);
         // The thread closes its end once the stream is over, which ends this loop.
         std::uint8_t chunk[4096];
         for (;;) {
             const ssize_t n = ::recv(client, chunk, sizeof chunk, 0);
+            if (n < 0 && errno == EINTR) continue; // libFuzzer's timer signal
             if (n <= 0) break;
             received.insert(received.end(), chunk, chunk + n);
         }

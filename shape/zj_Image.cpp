@@ -89,6 +89,35 @@ bool zj_Image::create(int width, int height, bool /*zeroFill*/) {
     return true;
 }
 
+bool zj_Image::createForOverwrite(int width, int height) {
+    if (!fitsDataModel(width, height)) {
+        clear();
+        return false;
+    }
+    const int bw = calcBufferSize(0, width);
+    const int bh = calcBufferSize(0, height);
+    if (std::size_t(bw) * std::size_t(bh) * 4 != buffer.size() || bw != bufferSize.width)
+        return create(width, height, true);
+    imageSize.set(width, height);
+    bufferSize.set(bw, bh);
+    // Spare columns of the picture's rows, then the spare rows above them.
+    const std::size_t stride = std::size_t(bw) * 4;
+    const std::size_t used = std::size_t(width) * 4;
+    if (used < stride)
+        for (int row = 0; row < height; ++row) std::memset(buffer.data() + stride * row + used, 0, stride - used);
+    std::memset(buffer.data() + stride * std::size_t(height), 0, stride * std::size_t(bh - height));
+    setUpdateAll();
+    return true;
+}
+
+void zj_Image::zeroPictureRows(int y0, int y1) {
+    if (buffer.empty() || y0 >= y1) return;
+    // Picture rows run downwards from the buffer's top, so rows y0 ... y1 - 1 are one block
+    // that starts at row y1 - 1.
+    const std::size_t stride = std::size_t(bufferSize.width) * 4;
+    std::memset(buffer.data() + pixelOffset(0, y1 - 1), 0, stride * std::size_t(y1 - y0));
+}
+
 void zj_Image::clear() {
     imageSize.set(0, 0);
     bufferSize.set(0, 0);

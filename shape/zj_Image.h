@@ -204,6 +204,13 @@ private:
     int getByte(int x, int y, int channel) const;
     bool setByte(int x, int y, int channel, int value);
 
+    // As create, for a reader that writes every picture pixel itself: a block of the same
+    // size keeps its bytes and only its spare pixels are cleared. The reader must zero what
+    // it does not write (zeroPictureRows) before it gives up.
+    bool createForOverwrite(int width, int height);
+    // Zeroes picture rows y0 <= y < y1.
+    void zeroPictureRows(int y0, int y1);
+
     int decodeBMPFile(const std::string& fileName);
     int decodeBMPBuffer(const unsigned char* bytes, std::size_t size);
     int readPNG(const unsigned char* bytes, std::size_t size, std::FILE* file);

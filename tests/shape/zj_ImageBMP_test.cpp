@@ -345,3 +345,95 @@ TEST_F(ZjImageBmp, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
         }
     }
 }
+
+TEST_F(ZjImageBmp, TrueColourRowsOfEveryWidthConvertEachPixel) {
+    // Rows go several pixels at a time with a pixel-by-pixel tail, so widths from 1 up past
+    // a few whole groups, with every byte different, check each pixel's own bytes; 64 and 128
+    // are as wide as their buffers, whose 32-bit rows are read in place.
+    std::vector<int> widths;
+    for (int w = 1; w <= 21; ++w) widths.push_back(w);
+    widths.insert(widths.end(), {64, 128});
+    for (int bpp : {24, 32})
+        for (int width : widths) {
+            SCOPED_TRACE(testing::Message() << bpp << " bits, width " << width);
+            BmpFile s;
+            s.width = width;
+            s.height = 2;
+            s.bitsPerPixel = std::uint16_t(bpp);
+            const std::size_t rowSize = std::size_t(zj_Image::calcBMPRowSize(bpp, width));
+            s.rows.resize(rowSize * 2);
+            for (std::size_t i = 0; i < s.rows.size(); ++i) s.rows[i] = std::uint8_t(i * 37 + 11);
+            zj_Image fromFile, fromMemory;
+            ASSERT_EQ(readBoth(s.build(), fromFile, fromMemory), 0);
+            const int step = bpp / 8;
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < width; ++x) {
+                    // File row 0 is the bottom picture row (y = 1).
+                    const std::uint8_t* p = &s.rows[rowSize * std::size_t(1 - y) + std::size_t(x) * step];
+                    const int alpha = bpp == 32 ? 255 - p[3] : 255;
+                    for (const zj_Image* image : {&fromFile, &fromMemory}) {
+                        ASSERT_EQ(image->getRed(x, y), p[2]) << x << "," << y;
+                        ASSERT_EQ(image->getGreen(x, y), p[1]) << x << "," << y;
+                        ASSERT_EQ(image->getBlue(x, y), p[0]) << x << "," << y;
+                        ASSERT_EQ(image->getAlpha(x, y), alpha) << x << "," << y;
+                    }
+                }
+        }
+}
+
+TEST_F(ZjImageBmp, WrittenRowsOfEveryWidthHoldEachPixel) {
+    for (bool alpha : {false, true})
+        for (int width = 1; width <= 21; ++width) {
+            SCOPED_TRACE(testing::Message() << (alpha ? "alpha" : "no alpha") << ", width " << width);
+            zj_Image image(width, 3);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < width; ++x) image.setPixel(x, y, x * 11 + y, x * 7 + 100, 255 - x * 5, 40 + x * 9 + y);
+            ASSERT_EQ(image.writeBMPFile(path("w.bmp"), alpha), 0);
+            const Bytes bytes = zjtest::readBytes(path("w.bmp"));
+            const int step = alpha ? 4 : 3;
+            const std::size_t rowSize = std::size_t(zj_Image::calcBMPRowSize(alpha ? 32 : 24, width));
+            ASSERT_EQ(bytes.size(), 54 + rowSize * 3);
+            for (int y = 0; y < 3; ++y) {
+                const std::size_t row = 54 + rowSize * std::size_t(2 - y);
+                for (int x = 0; x < width; ++x) {
+                    const std::uint8_t* p = &bytes[row + std::size_t(x) * step];
+                    ASSERT_EQ(p[0], image.getBlue(x, y)) << x << "," << y;
+                    ASSERT_EQ(p[1], image.getGreen(x, y)) << x << "," << y;
+                    ASSERT_EQ(p[2], image.getRed(x, y)) << x << "," << y;
+                    if (alpha) {
+                        ASSERT_EQ(p[3], 255 - image.getAlpha(x, y)) << x << "," << y;
+                    }
+                }
+                for (std::size_t i = std::size_t(width) * step; i < rowSize; ++i) ASSERT_EQ(bytes[row + i], 0) << "padding";
+            }
+        }
+}
+
+TEST_F(ZjImageBmp, ReadingIntoAnImageOfTheSameBufferLeavesNoOldBytes) {
+    // 40 x 30 and 50 x 20 share a 64 x 64 buffer, whose bytes the reader reuses.
+    BmpFile s;
+    s.width = 40;
+    s.height = 30;
+    s.rows.assign(std::size_t(zj_Image::calcBMPRowSize(24, 40)) * 30, 0x21);
+    const Bytes whole = s.build();
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "file cut inside the rows" : "whole file");
+        const Bytes bytes = cut ? Bytes(whole.begin(), whole.end() - 130) : whole;
+        ASSERT_TRUE(zjtest::writeBytes(path("r.bmp"), bytes));
+        zj_Image image(50, 20);
+        image.fill(7, 7, 7, 7); // spare pixels too
+        const int code = image.readBMPFile(path("r.bmp"));
+        // A cut file is refused before any row is read (the rows must fit the file).
+        EXPECT_EQ(code, cut ? 2 : 0);
+        if (cut) continue;
+        ASSERT_EQ(image.getWidth(), 40);
+        const std::uint8_t* p = image.getBufPointer();
+        for (int row = 0; row < 64; ++row)
+            for (int x = 0; x < 64; ++x) {
+                const std::uint8_t* px = p + (std::size_t(row) * 64 + x) * 4;
+                const bool picture = row < 30 && x < 40;
+                ASSERT_EQ(px[0], picture ? 0x21 : 0) << row << "," << x;
+                ASSERT_EQ(px[3], picture ? 255 : 0) << row << "," << x;
+            }
+    }
+}
