@@ -18,6 +18,7 @@ FIXTURES = {
     "tests/format/zj_MQOParser_test.cpp": ["fuzz_mqo"],
     "tests/format/zj_BVHMotion_test.cpp": ["fuzz_bvh"],
     "tests/format/zj_D3DXAnimation_test.cpp": ["fuzz_x_skinweights", "fuzz_x_animationkey"],
+    "tests/format/zj_D3DXParser_test.cpp": ["fuzz_x_file"],
 }
 
 # A namespace-level constant made of string literals only.
