@@ -190,7 +190,8 @@ void BM_PNG_Write(benchmark::State& state) {
     sideBySide(state, [&] { return picture().savePNG(benchFile("w.png"), alpha); },
                [&] { return libpngWrite(benchFile("lw.png"), rows, channels); });
 }
-BENCHMARK(BM_PNG_Write)->Arg(0)->Arg(1)->ArgName("alpha")->Unit(benchmark::kMillisecond);
+// One call takes about a second (zlib), so a few fixed rounds keep the pair comparable.
+BENCHMARK(BM_PNG_Write)->Arg(0)->Arg(1)->ArgName("alpha")->Iterations(3)->Unit(benchmark::kMillisecond);
 
 bool libpngRead(const std::string& name, std::vector<unsigned char>& rows) {
     std::FILE* f = std::fopen(name.c_str(), "rb");
