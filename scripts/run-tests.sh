@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test twice: plainly, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Window tests need a display, so the tests run under Xvfb; -noreset
+# Builds everything and runs every test twice: plainly, then under AddressSanitizer (leak checks
+# on, suppressions in tests/sanitizer/lsan.supp) and UndefinedBehaviorSanitizer. Window tests
+# need a display, so the tests run under Xvfb; -noreset
 # keeps the server up when one test program closes its last window while another is starting.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +19,7 @@ run_suite() {
 run_suite build
 # Another project must be able to take zj in, from its sources and installed.
 scripts/check-consumer.sh build
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-asan -DZJ_SANITIZE=ON -DZJ_BUILD_BENCH=OFF
 scripts/run-fuzz.sh
 echo "all tests passed"

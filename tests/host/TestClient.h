@@ -78,6 +78,12 @@ public:
         return n > 0 ? got.substr(0, std::size_t(n)) : std::string();
     }
 
+    // Whether bytes are waiting to be read now.
+    bool hasPending() const {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+    }
+
     // Whether the host closes its sending side (we read end-of-stream) before the deadline.
     // Bytes that arrive first are skipped.
     bool waitEndOfStream(int timeoutMs = 5000) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +33,22 @@ struct SocketPair {
     }
     int end[2] = {-1, -1};
 };
+
+// Waits until thread `tid` of this process sits in system call `number` (its
+// /proc/self/task/<tid>/syscall starts with the number), so a test acts on a call that is
+// really blocked instead of guessing with a sleep. False at the deadline.
+bool waitUntilBlockedIn(const std::atomic<pid_t>& tid, long number, int timeoutMs = 10000) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        if (tid.load() > 0) {
+            std::ifstream in("/proc/self/task/" + std::to_string(tid.load()) + "/syscall");
+            long current = -1;
+            if (in >> current && current == number) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
 
 std::atomic<int> signalsSeen{0};
 void countSignal(int) { ++signalsSeen; }
@@ -67,14 +85,19 @@ TEST(ZjSocket, ReceiveInterruptedBySignalIsResumed) {
     int result = 0;
     int code = 0;
     char got[4] = {};
+    std::atomic<pid_t> tid{0};
     std::thread reader([&] {
+        tid = pid_t(::syscall(SYS_gettid));
         result = zj_recv(pair.end[0], got, sizeof got, 0);
         code = errno;
         done = true;
     });
+    // Signals that arrive inside the blocked call interrupt it; afterwards it must block again.
+    EXPECT_TRUE(waitUntilBlockedIn(tid, SYS_recvfrom));
     const int before = signalsSeen.load();
     pester(reader.native_handle(), done);
     EXPECT_GT(signalsSeen.load(), before);
+    EXPECT_TRUE(waitUntilBlockedIn(tid, SYS_recvfrom));
     EXPECT_FALSE(done.load());
     ASSERT_EQ(::write(pair.end[1], "ping", 4), 4);
     reader.join();
@@ -95,14 +118,20 @@ TEST(ZjSocket, AcceptInterruptedBySignalIsResumed) {
     ASSERT_EQ(zj_getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
 
     std::atomic<bool> done{false};
+    std::atomic<pid_t> tid{0};
     zj_Socket accepted = ZJ_INVALID_SOCKET;
     std::thread acceptor([&] {
+        tid = pid_t(::syscall(SYS_gettid));
         sockaddr_in peer{};
         int peerSize = sizeof peer;
         accepted = zj_accept(listener, reinterpret_cast<sockaddr*>(&peer), &peerSize);
         done = true;
     });
+    EXPECT_TRUE(waitUntilBlockedIn(tid, SYS_accept4));
+    const int before = signalsSeen.load();
     pester(acceptor.native_handle(), done);
+    EXPECT_GT(signalsSeen.load(), before);
+    EXPECT_TRUE(waitUntilBlockedIn(tid, SYS_accept4));
     EXPECT_FALSE(done.load());
     const int client = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
@@ -121,12 +150,15 @@ TEST(ZjSocket, ShutdownOfListenerWakesPendingAccept) {
     ASSERT_EQ(zj_bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(zj_listen(listener, 4), 0);
     std::atomic<bool> done{false};
+    std::atomic<pid_t> tid{0};
     zj_Socket accepted = 0;
     std::thread acceptor([&] {
+        tid = pid_t(::syscall(SYS_gettid));
         accepted = zj_accept(listener, nullptr, nullptr);
         done = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The shutdown must wake an accept that is already waiting, not one yet to begin.
+    EXPECT_TRUE(waitUntilBlockedIn(tid, SYS_accept4)) << "the acceptor never blocked in accept";
     EXPECT_FALSE(done.load());
     zj_shutdown(listener, ZJ_SD_BOTH);
     acceptor.join();
