@@ -19,7 +19,10 @@ run_suite() {
 run_suite build
 # Another project must be able to take zj in, from its sources and installed.
 scripts/check-consumer.sh build
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# The suppressions are given here too, for CTest's test discovery, which runs outside the tests'
+# own environment.
+LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-asan -DZJ_SANITIZE=ON -DZJ_BUILD_BENCH=OFF
 scripts/run-fuzz.sh
 echo "all tests passed"
