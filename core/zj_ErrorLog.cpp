@@ -1,24 +1,17 @@
 #include "core/zj_ErrorLog.h"
 
 #include <cstdarg>
-#include <new>
 
 #include <FL/Fl_Multi_Browser.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 
+#include "core/detail/zj_GlobalStorage.h"
+
 namespace {
 
-// Storage for errorLog: constant-initialised, so the reference below is valid before any
-// dynamic initialisation runs; the object itself is built and destroyed by ErrorLogInit.
-union ErrorLogStorage {
-    constexpr ErrorLogStorage() : none() {}
-    ~ErrorLogStorage() {}
-    char none;
-    zj_ErrorLog log;
-};
-ErrorLogStorage errorLogStorage;
-int errorLogUsers = 0;
+// Built and destroyed by ErrorLogInit.
+zj_detail::GlobalStorage<zj_ErrorLog> errorLogStorage;
 
 Fl_Window* errorWindow = nullptr;
 Fl_Multi_Browser* errorBrowser = nullptr;
@@ -36,15 +29,11 @@ std::string formatInto(const char* format, std::va_list args) {
 
 }  // namespace
 
-zj_ErrorLog& errorLog = errorLogStorage.log;
+zj_ErrorLog& errorLog = errorLogStorage.get();
 
-zj_detail::ErrorLogInit::ErrorLogInit() {
-    if (errorLogUsers++ == 0) new (&errorLogStorage.log) zj_ErrorLog();
-}
+zj_detail::ErrorLogInit::ErrorLogInit() { errorLogStorage.acquire(); }
 
-zj_detail::ErrorLogInit::~ErrorLogInit() {
-    if (--errorLogUsers == 0) errorLogStorage.log.~zj_ErrorLog();
-}
+zj_detail::ErrorLogInit::~ErrorLogInit() { errorLogStorage.release(); }
 
 // ---- zj_ErrorRecord ----
 

@@ -1,8 +1,8 @@
 #include "core/zj_Material.h"
 
 #include <cmath>
-#include <new>
 
+#include "core/detail/zj_GlobalStorage.h"
 #include "core/zj_ErrorLog.h"
 
 namespace {
@@ -20,41 +20,23 @@ float narrowShininess(double v) {
 
 std::string tabs(int indent) { return std::string(indent > 0 ? indent : 0, '\t'); }
 
-// Storage of the global materials: constant-initialised, so the references below are valid
-// before any dynamic initialisation; the objects are built and destroyed by MaterialsInit.
-union PredefinedStorage {
-    constexpr PredefinedStorage() : none() {}
-    ~PredefinedStorage() {}
-    char none;
-    zj_Material materials[ZJ_PREDEFINED_MATERIAL_COUNT];
+// The global materials, built and destroyed together by MaterialsInit: the predefined ones
+// from index 0 up, then the fallback; destroyed in the reverse order.
+struct GlobalMaterials {
+    zj_Material predefined[ZJ_PREDEFINED_MATERIAL_COUNT];
+    zj_Material fallback;
 };
-union FallbackStorage {
-    constexpr FallbackStorage() : none() {}
-    ~FallbackStorage() {}
-    char none;
-    zj_Material material;
-};
-PredefinedStorage predefinedStorage;
-FallbackStorage fallbackStorage;
-int materialsUsers = 0;
+zj_detail::GlobalStorage<GlobalMaterials> materialsStorage;
 
 }  // namespace
 
-zj_Material (&zj_predefinedMaterials)[ZJ_PREDEFINED_MATERIAL_COUNT] = predefinedStorage.materials;
-const zj_Material& zj_fallbackMaterial = fallbackStorage.material;
+zj_Material (&zj_predefinedMaterials)[ZJ_PREDEFINED_MATERIAL_COUNT] =
+    materialsStorage.get().predefined;
+const zj_Material& zj_fallbackMaterial = materialsStorage.get().fallback;
 
-zj_detail::MaterialsInit::MaterialsInit() {
-    if (materialsUsers++ != 0) return;
-    for (zj_Material& m : predefinedStorage.materials) new (&m) zj_Material();
-    new (&fallbackStorage.material) zj_Material();
-}
+zj_detail::MaterialsInit::MaterialsInit() { materialsStorage.acquire(); }
 
-zj_detail::MaterialsInit::~MaterialsInit() {
-    if (--materialsUsers != 0) return;
-    fallbackStorage.material.~zj_Material();
-    for (int i = ZJ_PREDEFINED_MATERIAL_COUNT - 1; i >= 0; --i)
-        predefinedStorage.materials[i].~zj_Material();
-}
+zj_detail::MaterialsInit::~MaterialsInit() { materialsStorage.release(); }
 
 zj_Material::zj_Material()
     : zj_BaseObject(ZJ_MATERIAL),

@@ -1,8 +1,8 @@
 #include "core/zj_Model.h"
 
-#include <new>
 #include <vector>
 
+#include "core/detail/zj_GlobalStorage.h"
 #include "core/zj_BoundingSphere.h"
 #include "core/zj_Quaternion.h"
 #include "core/zj_Shape.h"
@@ -13,16 +13,8 @@ int nextModelID = 1;
 
 namespace {
 
-// Storage of globalModelTree: constant-initialised, so the reference is valid before any
-// dynamic initialisation; the tree itself is built and destroyed by ModelTreeInit.
-union ModelTreeStorage {
-    constexpr ModelTreeStorage() : none() {}
-    ~ModelTreeStorage() {}
-    char none;
-    zj_Tree tree;
-};
-ModelTreeStorage modelTreeStorage;
-int modelTreeUsers = 0;
+// Built and destroyed by ModelTreeInit.
+zj_detail::GlobalStorage<zj_Tree> modelTreeStorage;
 
 constexpr double kTolerance = 1e-8;
 
@@ -58,15 +50,11 @@ zj_Vector xyz(const zj_HVector& h) { return zj_Vector(h.x, h.y, h.z); }
 
 }  // namespace
 
-zj_Tree& globalModelTree = modelTreeStorage.tree;
+zj_Tree& globalModelTree = modelTreeStorage.get();
 
-zj_detail::ModelTreeInit::ModelTreeInit() {
-    if (modelTreeUsers++ == 0) new (&modelTreeStorage.tree) zj_Tree("modelTree");
-}
+zj_detail::ModelTreeInit::ModelTreeInit() { modelTreeStorage.acquire("modelTree"); }
 
-zj_detail::ModelTreeInit::~ModelTreeInit() {
-    if (--modelTreeUsers == 0) modelTreeStorage.tree.~zj_Tree();
-}
+zj_detail::ModelTreeInit::~ModelTreeInit() { modelTreeStorage.release(); }
 
 void zj_printModelTree() { globalModelTree.print(); }
 

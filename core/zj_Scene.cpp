@@ -1,20 +1,14 @@
 #include "core/zj_Scene.h"
 
 #include <algorithm>
-#include <new>
 
+#include "core/detail/zj_GlobalStorage.h"
 #include "core/zj_Shape.h"
 
 namespace {
 
-union AllocatorStorage {
-    constexpr AllocatorStorage() : none() {}
-    ~AllocatorStorage() {}
-    char none;
-    zj_IDAllocator allocator;
-};
-AllocatorStorage allocatorStorage;
-int allocatorUsers = 0;
+// Built and destroyed by SceneIDAllocatorInit.
+zj_detail::GlobalStorage<zj_IDAllocator> allocatorStorage;
 
 bool isLight(const zj_Model* model) {
     return model->getShape() && model->getShape()->getObjectType() == ZJ_LIGHT;
@@ -31,15 +25,11 @@ void moveToEnd(std::vector<zj_Model*>& list, zj_Model* model) {
 
 }  // namespace
 
-zj_IDAllocator& sceneIDAllocator = allocatorStorage.allocator;
+zj_IDAllocator& sceneIDAllocator = allocatorStorage.get();
 
-zj_detail::SceneIDAllocatorInit::SceneIDAllocatorInit() {
-    if (allocatorUsers++ == 0) new (&allocatorStorage.allocator) zj_IDAllocator(1);
-}
+zj_detail::SceneIDAllocatorInit::SceneIDAllocatorInit() { allocatorStorage.acquire(1); }
 
-zj_detail::SceneIDAllocatorInit::~SceneIDAllocatorInit() {
-    if (--allocatorUsers == 0) allocatorStorage.allocator.~zj_IDAllocator();
-}
+zj_detail::SceneIDAllocatorInit::~SceneIDAllocatorInit() { allocatorStorage.release(); }
 
 // ---- zj_SceneBase ----
 
