@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "format/detail/zj_WrittenFile.h"
 #include "format/zj_ParserBase.h"
 #include "shape/zj_IndexFaceSet.h"
 
@@ -31,5 +32,5 @@ bool zj_DXFWriter::writeDXFFile(const std::string& fileName, bool triangleFlag)
         if (c.size() == 3 && !triangleFlag) writeCorner(f, 3, faceSet->getVertex(c[2]));
     }
     std::fputs(" 0\nENDSEC\n 0\nEOF\n", f);
-    return true;
+    return zj_detail::finishWrite(file);
 }

@@ -13,7 +13,8 @@ public:
 
     // Without `triangleFlag` a three-corner face repeats its third corner as the fourth, as
     // DXF readers expect; with it the face ends after its third corner. False, with no file
-    // made, without a source; false when the file cannot be opened.
+    // made, without a source; false when the file cannot be opened or the output does not
+    // reach it (a full disk, a failed close).
     bool writeDXFFile(const std::string& fileName, bool triangleFlag);
 
 private:

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "format/detail/zj_WrittenFile.h"
 #include "format/zj_ParserBase.h"
 #include "shape/zj_IndexFaceSet.h"
 
@@ -42,5 +43,5 @@ bool zj_MQOWriter::writeMQOFile(const std::string& fileName)
     std::fprintf(f, "\tface %d {\n", int(faceLines.size()));
     for (const std::string& l : faceLines) std::fprintf(f, "%s\n", l.c_str());
     std::fputs("\t}\n}\nEof\n", f);
-    return true;
+    return zj_detail::finishWrite(file);
 }

@@ -20,7 +20,8 @@ public:
     // or four corners give no line. False without a source.
     bool makeLines();
     // Opens the file first, then builds the lines; without a source the file is left empty
-    // and the result is false. False when the file cannot be opened.
+    // and the result is false. False when the file cannot be opened or the output does not
+    // reach it (a full disk, a failed close).
     bool writeMQOFile(const std::string& fileName);
 
     const std::vector<std::string>& getVertexLines() const { return vertexLines; }

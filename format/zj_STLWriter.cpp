@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "format/detail/zj_WrittenFile.h"
 #include "format/zj_ParserBase.h"
 #include "shape/zj_IndexFaceSet.h"
 
@@ -30,5 +31,5 @@ bool zj_STLWriter::writeSTLFile(const std::string& fileName)
         std::fputs("  endloop\n endfacet\n", f);
     }
     std::fputs("endsolid design\n", f);
-    return true;
+    return zj_detail::finishWrite(file);
 }

@@ -12,7 +12,8 @@ public:
     explicit zj_STLWriter(zj_IndexFaceSet* faceSet) : faceSet(faceSet) {}
     ~zj_STLWriter() = default;
 
-    // False, with no file made, without a source; false when the file cannot be opened.
+    // False, with no file made, without a source; false when the file cannot be opened or
+    // the output does not reach it (a full disk, a failed close).
     bool writeSTLFile(const std::string& fileName);
 
 private:

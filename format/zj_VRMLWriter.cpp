@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/zj_Material.h"
+#include "format/detail/zj_WrittenFile.h"
 #include "format/zj_ParserBase.h"
 #include "shape/zj_IndexFaceSet.h"
 
@@ -98,5 +99,5 @@ bool zj_VRMLWriter::write(const std::string& fileName, bool animated,
     if (animated)
         std::fputs("ROUTE CI.value_changed TO C.point\n"
                    "ROUTE TS.fraction_changed TO CI.set_fraction\n", f);
-    return true;
+    return zj_detail::finishWrite(file);
 }

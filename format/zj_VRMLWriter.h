@@ -18,7 +18,8 @@ public:
 
     // Plain document. Without a material no appearance is written. With `quadSplit` every
     // four-corner face is written as the triangles (0, 1, 3) and (3, 1, 2). False, with no
-    // file made, without a source; false when the file cannot be opened.
+    // file made, without a source; false when the file cannot be opened or the output does not
+    // reach it (a full disk, a failed close).
     bool writeVRMLFile(const std::string& fileName, const zj_Material* material, bool quadSplit);
     // Animated document: the interpolator only when both lists are given; its key positions
     // are one flat list written in order, not compared with the key times or the vertices.

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -250,4 +251,58 @@ TEST(ZjModelWriters, FailuresMakeNoFileOrAnEmptyOne)
     EXPECT_FALSE(fs.saveSTL(bad));
     EXPECT_FALSE(fs.saveDXF(bad, true));
     EXPECT_FALSE(fs.saveMQO(bad));
+}
+
+namespace {
+
+// A face set whose every format is far larger than a C stream buffer, so a full disk shows
+// while writing and not only at the close.
+void largeGrid(zj_IndexFaceSet& fs)
+{
+    std::vector<zj_Vector> points;
+    FaceList faces;
+    const int n = 60;
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x) points.emplace_back(x, y, 0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const int a = y * (n + 1) + x + 1;
+            faces.push_back({a, a + 1, a + n + 2, a + n + 1});
+        }
+    build(fs, points, faces);
+}
+
+bool haveDevFull()
+{
+    std::FILE* f = std::fopen("/dev/full", "w");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace
+
+TEST(ZjModelWriters, FullDiskIsReportedForFaceSets)
+{
+    if (!haveDevFull()) GTEST_SKIP() << "/dev/full is not available";
+    zj_IndexFaceSet small;
+    unitTriangle(small);
+    zj_IndexFaceSet large;
+    largeGrid(large);
+    const std::vector<double> times = {0.0, 1.0};
+    const std::vector<zj_Vector> keys = {{0, 0, 0}, {1, 1, 1}};
+    for (zj_IndexFaceSet* fs : {&small, &large}) {
+        SCOPED_TRACE(fs == &small ? "fits in the stream buffer" : "overflows the stream buffer");
+        EXPECT_FALSE(fs->saveVRML("/dev/full", nullptr, false));
+        EXPECT_FALSE(fs->saveVRML("/dev/full", &times, &keys, nullptr, true));
+        EXPECT_FALSE(fs->saveSTL("/dev/full"));
+        EXPECT_FALSE(fs->saveDXF("/dev/full", false));
+        EXPECT_FALSE(fs->saveMQO("/dev/full"));
+    }
+    // The same writes to a real file succeed, so the false results above come from the disk.
+    zj_TestFolder dir;
+    EXPECT_TRUE(large.saveVRML(dir.path("g.wrl"), nullptr, false));
+    EXPECT_TRUE(large.saveSTL(dir.path("g.stl")));
+    EXPECT_TRUE(large.saveDXF(dir.path("g.dxf"), false));
+    EXPECT_TRUE(large.saveMQO(dir.path("g.mqo")));
 }
