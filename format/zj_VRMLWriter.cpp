@@ -6,6 +6,76 @@
 #include "format/detail/zj_WrittenFile.h"
 #include "format/zj_ParserBase.h"
 #include "shape/zj_IndexFaceSet.h"
+#include "solid/zj_SolidBase.h"
+#include "solid/zj_Vertex.h"
+
+namespace {
+
+void writePoint(std::FILE* f, const zj_Vector& p, bool last)
+{
+    std::fprintf(f, "\t\t\t\t\t\t%f %f %f%s\n", p.x, p.y, p.z, last ? "" : ",");
+}
+
+// One face of output indices; with `quadSplit` a four-corner face as two triangles.
+void writeFace(std::FILE* f, const std::vector<int>& c, bool quadSplit, bool last)
+{
+    std::fputs("\t\t\t\t\t\t", f);
+    if (quadSplit && c.size() == 4) {
+        std::fprintf(f, "%d, %d, %d, -1,\n\t\t\t\t\t\t", c[0], c[1], c[3]);
+        std::fprintf(f, "%d, %d, %d, ", c[3], c[1], c[2]);
+    } else {
+        for (int index : c) std::fprintf(f, "%d, ", index);
+    }
+    std::fputs(last ? "-1\n" : "-1,\n", f);
+}
+
+void writeFaceSetGeometry(std::FILE* f, const zj_IndexFaceSet& faceSet, bool quadSplit)
+{
+    const int vertices = faceSet.getVertexCount();
+    for (int i = 0; i < vertices; ++i) writePoint(f, faceSet.getVertex(i), i + 1 == vertices);
+    std::fputs("\t\t\t\t\t]\n\t\t\t\t}\n", f);
+
+    std::fputs("\t\t\t\tcoordIndex [\n", f);
+    const int faces = faceSet.getFaceCount();
+    for (int i = 0; i < faces; ++i)
+        writeFace(f, faceSet.getFaceIndices(i), quadSplit, i + 1 == faces);
+    std::fputs("\t\t\t\t]\n", f);
+}
+
+// A solid's output index of a vertex is its rank in ascending ID order; IDs with gaps
+// (deleted vertices) take no index.
+void writeSolidGeometry(std::FILE* f, const zj_SolidBase& solid, bool quadSplit)
+{
+    for (zj_Vertex* v = solid.getNextVertex(nullptr); v;) {
+        zj_Vertex* next = solid.getNextVertex(v);
+        writePoint(f, v->getPosition(), next == nullptr);
+        v = next;
+    }
+    std::fputs("\t\t\t\t\t]\n\t\t\t\t}\n", f);
+
+    const zj_Vertex* last = solid.getLastVertex();
+    if (!last) return;  // no vertex: no index list at all
+    std::vector<int> rank(std::size_t(last->getID()) + 1, -1);
+    int nextIndex = 0;
+    for (int id = 1; id <= last->getID(); ++id)
+        if (solid.existVertex(id)) rank[std::size_t(id)] = nextIndex++;
+
+    std::fputs("\t\t\t\tcoordIndex [\n", f);
+    std::vector<int> corners;
+    for (zj_Loop* loop = solid.getNextLoop(nullptr); loop;) {
+        zj_Loop* next = solid.getNextLoop(loop);
+        corners.clear();
+        for (const zj_Vertex* v : solid.getLoopVertices(loop)) {
+            const int id = v ? v->getID() : -1;
+            corners.push_back(id > 0 && id < int(rank.size()) ? rank[std::size_t(id)] : -1);
+        }
+        writeFace(f, corners, quadSplit, next == nullptr);
+        loop = next;
+    }
+    std::fputs("\t\t\t\t]\n", f);
+}
+
+}  // namespace
 
 bool zj_VRMLWriter::writeVRMLFile(const std::string& fileName, const zj_Material* material,
                                   bool quadSplit)
@@ -26,7 +96,7 @@ bool zj_VRMLWriter::write(const std::string& fileName, bool animated,
                           const std::vector<zj_Vector>* keyPositions,
                           const zj_Material* material, bool quadSplit)
 {
-    if (!faceSet) return false;
+    if (!solid && !faceSet) return false;
     zj_FilePtr file(std::fopen(fileName.c_str(), "w"));
     if (!file) return false;
     std::FILE* f = file.get();
@@ -70,27 +140,8 @@ bool zj_VRMLWriter::write(const std::string& fileName, bool animated,
 
     std::fputs("\t\t\tgeometry IndexedFaceSet {\n\t\t\t\tcoord DEF C Coordinate {\n"
                "\t\t\t\t\tpoint [\n", f);
-    const int vertices = faceSet->getVertexCount();
-    for (int i = 0; i < vertices; ++i) {
-        const zj_Vector p = faceSet->getVertex(i);
-        std::fprintf(f, "\t\t\t\t\t\t%f %f %f%s\n", p.x, p.y, p.z, i + 1 < vertices ? "," : "");
-    }
-    std::fputs("\t\t\t\t\t]\n\t\t\t\t}\n", f);
-
-    std::fputs("\t\t\t\tcoordIndex [\n", f);
-    const int faces = faceSet->getFaceCount();
-    for (int i = 0; i < faces; ++i) {
-        const std::vector<int> c = faceSet->getFaceIndices(i);
-        std::fputs("\t\t\t\t\t\t", f);
-        if (quadSplit && c.size() == 4) {
-            std::fprintf(f, "%d, %d, %d, -1,\n\t\t\t\t\t\t", c[0], c[1], c[3]);
-            std::fprintf(f, "%d, %d, %d, ", c[3], c[1], c[2]);
-        } else {
-            for (int index : c) std::fprintf(f, "%d, ", index);
-        }
-        std::fputs(i + 1 < faces ? "-1,\n" : "-1\n", f);
-    }
-    std::fputs("\t\t\t\t]\n", f);
+    if (solid) writeSolidGeometry(f, *solid, quadSplit);
+    else writeFaceSetGeometry(f, *faceSet, quadSplit);
 
     std::fputs("\t\t\t\tcolorPerVertex TRUE\n\t\t\t\tconvex TRUE\n\t\t\t}\n\t\t}\n", f);
     if (animated)

@@ -1,9 +1,7 @@
 #pragma once
 
 // A concrete solid for the tests: it owns its element store and its material palette and
-// supplies the model-file slots through the readers of format/. The writer slots answer
-// false until the writers can take a solid as their source; a test that needs them
-// overrides them here.
+// supplies the model-file slots through the readers and writers of format/.
 
 #include <memory>
 #include <string>
@@ -11,11 +9,15 @@
 #include "core/zj_MatAdmin.h"
 #include "format/zj_3DCParser.h"
 #include "format/zj_DXFParser.h"
+#include "format/zj_DXFWriter.h"
 #include "format/zj_HRCHParser.h"
 #include "format/zj_MQOParser.h"
+#include "format/zj_MQOWriter.h"
 #include "format/zj_SMFParser.h"
 #include "format/zj_STLParser.h"
+#include "format/zj_STLWriter.h"
 #include "format/zj_VRMLParser.h"
+#include "format/zj_VRMLWriter.h"
 #include "solid/zj_DataBase.h"
 #include "solid/zj_SolidBase.h"
 
@@ -59,13 +61,28 @@ public:
         return reader->readMQOFile(fileName, objectName, -1, buildFlag);
     }
 
-    bool saveVRML(const std::string&, const std::vector<double>*, const std::vector<zj_Vector>*,
-                  const zj_Material*, bool) override {
-        return false;
+    bool saveVRML(const std::string& fileName, const std::vector<double>* keyTimes,
+                  const std::vector<zj_Vector>* keyPositions, const zj_Material* material,
+                  bool quadSplit) override {
+        return zj_VRMLWriter(this).writeVRMLFile(fileName, keyTimes, keyPositions, material,
+                                                 quadSplit);
     }
-    bool saveVRML(const std::string&, const zj_Material*, bool) override { return false; }
-    bool saveSTL(const std::string&) override { return false; }
-    bool saveDXF(const std::string&, bool) override { return false; }
+    bool saveVRML(const std::string& fileName, const zj_Material* material,
+                  bool quadSplit) override {
+        return zj_VRMLWriter(this).writeVRMLFile(fileName, material, quadSplit);
+    }
+    bool saveSTL(const std::string& fileName) override {
+        return zj_STLWriter(this).writeSTLFile(fileName);
+    }
+    bool saveDXF(const std::string& fileName, bool triangleFlag) override {
+        return zj_DXFWriter(this).writeDXFFile(fileName, triangleFlag);
+    }
+    // Not a slot of the base: the Metasequoia writer takes the solid directly.
+    bool saveMQO(const std::string& fileName) {
+        zj_MQOWriter writer;
+        writer.setSolid(this);
+        return writer.writeMQOFile(fileName);
+    }
 
 private:
     template <class Reader>
