@@ -1,14 +1,62 @@
 #include "view/zj_FaceDrawer.h"
 
+#include <vector>
+
 #include <GL/gl.h>
 
 #include "core/zj_Material.h"
 #include "core/zj_Model.h"
 #include "shape/zj_IndexFaceSet.h"
+#include "solid/zj_Half.h"
+#include "solid/zj_Loop.h"
+#include "solid/zj_SolidBase.h"
+#include "solid/zj_Vertex.h"
 #include "view/detail/zj_GLSend.h"
 #include "view/detail/zj_ModelAccess.h"
+#include "view/detail/zj_SolidAccess.h"
 
 namespace {
+
+// Calls visit(half) for the halves of a loop from its one half along next until the one half
+// comes again. The walk is bounded by the store's half count, so a chain broken by a faulty
+// edit ends instead of spinning.
+template <class Visit>
+void forEachHalf(const zj_SolidBase* solid, const zj_Loop* loop, Visit visit) {
+    zj_Half* first = loop->getOneHalf();
+    int budget = solid->getHalfNum();
+    for (zj_Half* h = first; h && budget-- > 0;) {
+        visit(h);
+        h = h->getNextHalf();
+        if (h == first) break;
+    }
+}
+
+// Sends a loop's corners inside an open primitive: the tessellation's triangles when the loop
+// is tessellated, else one vertex per half (GL_POLYGON).
+void sendLoopCorners(const zj_SolidBase* solid, zj_Loop* loop, bool tessellated) {
+    if (tessellated) {
+        const std::vector<zj_Vertex*>& corners = loop->getTesselateVertex();
+        for (int index : loop->getTesselateIndex()) {
+            if (index < 0 || index >= static_cast<int>(corners.size()) || !corners[index]) continue;
+            glVertex3dv(&corners[index]->getPositionPointer()->x);
+        }
+        return;
+    }
+    forEachHalf(solid, loop, [](zj_Half* h) {
+        if (zj_Vertex* v = h->getVertex()) glVertex3dv(&v->getPositionPointer()->x);
+    });
+}
+
+// One loop as GL_TRIANGLES over its tessellation or as one GL_POLYGON; `normal`, when given,
+// is sent once right after glBegin.
+void sendLoop(const zj_SolidBase* solid, zj_Loop* loop, const zj_Vector* normal) {
+    if (!loop->getOneHalf()) return;
+    const bool tessellated = loop->isTesselated();
+    glBegin(tessellated ? GL_TRIANGLES : GL_POLYGON);
+    if (normal) glNormal3dv(&normal->x);
+    sendLoopCorners(solid, loop, tessellated);
+    glEnd();
+}
 
 // GL primitive and corner count of a face type; false for a type that draws nothing.
 bool primitiveOf(const zj_IndexFaceSet* faces, GLenum& primitive, int& corners) {
@@ -40,7 +88,11 @@ void zj_FaceDrawer::draw(zj_Model* model, bool lightsOn, int drawMode, bool pick
     glPolygonMode(fillFace, GL_FILL);
 
     zj_IndexFaceSet* faces = zj_detail::faceSetOf(model->getShape());
-    if (!faces) return;  // solids and other shapes have no face route here
+    if (!faces) {
+        if (zj_SolidBase* solid = zj_detail::solidOf(model->getShape(), false))
+            drawSolid(model, solid, lightsOn, picking);
+        return;
+    }
 
     int paletteMode = faces->getPaletteMode();
     int source = model->getMaterialSource();
@@ -156,4 +208,70 @@ void zj_FaceDrawer::drawPerFaceMaterial(zj_Model* model, zj_IndexFaceSet* faces,
         for (int k = 0; k < corners; ++k) glVertex3fv(&positions[indices[f * corners + k]].x);
     }
     glEnd();
+}
+
+// Solids always draw in immediate mode, one primitive per loop, from the loop draw list.
+void zj_FaceDrawer::drawSolid(zj_Model* model, zj_SolidBase* solid, bool lightsOn, bool picking) {
+    if (!solid->hasDataBase() || !solid->getNextLoop(nullptr)) return;
+    if (!solid->isLoopDrawListValid()) solid->makeLoopDrawList();
+    const bool reverse = model->getReverseOrder();
+    const auto& list = solid->getLoopDrawList();
+    const int paletteMode = solid->getPaletteMode();
+    const int source = model->getMaterialSource();
+
+    if (picking) {
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        // Hidden loops are picked too.
+        zj_detail::forEachListed(list, reverse, [solid](zj_Loop* l) {
+            glPushName(static_cast<GLuint>(l->getID()) * 3);
+            sendLoop(solid, l, nullptr);
+            glPopName();
+        });
+        return;
+    }
+    const zj_Material* modelMaterial = zj_detail::effectiveMaterial(model);
+    if (paletteMode == 2 && source == 2) {
+        glShadeModel(GL_FLAT);
+        const int paletteCount = solid->getMaterialCount();
+        int previous = zj_detail::kNothingSent;
+        zj_detail::forEachListed(list, reverse, [&](zj_Loop* l) {
+            int f;
+            if (!zj_detail::chooseElementMaterial(l->material(), paletteCount, f)) return;
+            if (f != previous) {
+                zj_detail::sendMaterial(f < 0 ? modelMaterial : solid->getPaletteMaterial(f),
+                                        lightsOn, true);
+                previous = f;
+            }
+            if (l->getHideMode() != 0) return;
+            if (const zj_Vector* normal = l->getNormal()) sendLoop(solid, l, normal);
+        });
+        return;
+    }
+    if (source != 1 && !(source == 2 && paletteMode == 1)) return;
+    zj_detail::sendMaterial(source == 1 ? modelMaterial : solid->getPaletteMaterial(0), lightsOn,
+                            true);
+    if (!model->getSmoothShading()) {
+        glShadeModel(GL_FLAT);
+        zj_detail::forEachListed(list, reverse, [solid](zj_Loop* l) {
+            if (l->getHideMode() != 0) return;
+            if (const zj_Vector* normal = l->getNormal()) sendLoop(solid, l, normal);
+        });
+        return;
+    }
+    // Smooth shading takes each corner's vertex normal and never the tessellation.
+    glShadeModel(GL_SMOOTH);
+    zj_detail::forEachListed(list, reverse, [solid](zj_Loop* l) {
+        if (l->getHideMode() != 0 || !l->getOneHalf()) return;
+        glBegin(GL_POLYGON);
+        forEachHalf(solid, l, [](zj_Half* h) {
+            zj_Vertex* v = h->getVertex();
+            if (!v) return;
+            const zj_Vector* normal = v->getNormalPointer();
+            if (!normal) return;
+            glNormal3dv(&normal->x);
+            glVertex3dv(&v->getPositionPointer()->x);
+        });
+        glEnd();
+    });
 }

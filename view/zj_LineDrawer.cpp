@@ -3,11 +3,46 @@
 #include <GL/gl.h>
 
 #include "core/zj_Model.h"
+#include "shape/zj_Curve.h"
 #include "shape/zj_IndexFaceSet.h"
+#include "solid/zj_Edge.h"
+#include "solid/zj_Half.h"
+#include "solid/zj_SolidBase.h"
+#include "solid/zj_Vertex.h"
 #include "view/detail/zj_GLSend.h"
 #include "view/detail/zj_ModelAccess.h"
+#include "view/detail/zj_SolidAccess.h"
 
 using zj_detail::Route;
+
+namespace {
+
+// Sends one solid edge. `standalone`: no GL_LINES primitive is open around the call, so a
+// straight edge brings its own. A curved edge is a line strip of its division + 1 samples;
+// inside an open GL_LINES primitive that primitive is ended first and begun again after.
+void sendEdge(zj_Edge* edge, bool standalone) {
+    if (zj_Curve* curve = edge->getCurve()) {
+        curve->updateSamples();
+        const auto& samples = curve->getSamplePositions();
+        std::size_t count = static_cast<std::size_t>(curve->getDivision()) + 1;
+        if (count > samples.size()) count = samples.size();
+        if (!standalone) glEnd();
+        glBegin(GL_LINE_STRIP);
+        for (std::size_t i = 0; i < count; ++i) glVertex3dv(&samples[i].x);
+        glEnd();
+        if (!standalone) glBegin(GL_LINES);
+        return;
+    }
+    zj_Half* left = edge->getLeftHalf();
+    zj_Half* right = edge->getRightHalf();
+    if (!left || !right || !left->getVertex() || !right->getVertex()) return;
+    if (standalone) glBegin(GL_LINES);
+    glVertex3dv(&left->getVertex()->getPositionPointer()->x);
+    glVertex3dv(&right->getVertex()->getPositionPointer()->x);
+    if (standalone) glEnd();
+}
+
+}  // namespace
 
 void zj_LineDrawer::draw(zj_Model* model, bool picking) {
     if (!model) return;
@@ -18,6 +53,7 @@ void zj_LineDrawer::draw(zj_Model* model, bool picking) {
     Route route = zj_detail::chooseRoute(picking, model->getMaterialSource(), shape->getPaletteMode());
     if (route == Route::none) return;
     if (zj_IndexFaceSet* faces = zj_detail::faceSetOf(shape)) drawFaceSet(model, faces, int(route));
+    else if (zj_SolidBase* solid = zj_detail::solidOf(shape, true)) drawSolid(model, solid, int(route));
 }
 
 void zj_LineDrawer::drawFaceSet(zj_Model* model, zj_IndexFaceSet* faces, int routeNumber) {
@@ -54,4 +90,57 @@ void zj_LineDrawer::drawFaceSet(zj_Model* model, zj_IndexFaceSet* faces, int rou
     glBegin(GL_LINES);
     for (std::size_t i = 0; i < pairs * 2; ++i) glVertex3fv(&positions[edges[i]].x);
     glEnd();
+}
+
+// Solids always draw in immediate mode, one primitive per edge: each edge may carry its own
+// width, which GL takes only between primitives.
+void zj_LineDrawer::drawSolid(zj_Model* model, zj_SolidBase* solid, int routeNumber) {
+    Route route = static_cast<Route>(routeNumber);
+    if (!solid->hasDataBase() || !solid->getNextEdge(nullptr)) return;
+    if (!solid->isEdgeDrawListValid()) solid->makeEdgeDrawList();
+    const bool reverse = model->getReverseOrder();
+    const auto& list = solid->getEdgeDrawList();
+    const double modelWidth = model->getLineWidth();
+    auto widthOf = [modelWidth](const zj_Edge* e) {
+        return static_cast<float>(e->getDrawWidth() < 0 ? modelWidth : e->getDrawWidth());
+    };
+    auto line = [](zj_Edge* e) {
+        glBegin(GL_LINES);
+        sendEdge(e, false);
+        glEnd();
+    };
+
+    if (route == Route::pick) {
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glLineWidth(static_cast<float>(modelWidth));
+        zj_detail::forEachListed(list, reverse, [](zj_Edge* e) {
+            glPushName(static_cast<GLuint>(e->getID()) * 3 + 1);
+            sendEdge(e, true);
+            glPopName();
+        });
+        return;
+    }
+    const zj_Color* modelColor = zj_detail::modelLineColor(model);
+    if (route == Route::perElement) {
+        const int paletteCount = solid->getMaterialCount();
+        int previous = zj_detail::kNothingSent;
+        zj_detail::forEachListed(list, reverse, [&](zj_Edge* e) {
+            int f;
+            if (!zj_detail::chooseElementMaterial(e->material(), paletteCount, f)) return;
+            if (f != previous) {
+                zj_detail::sendColor(f < 0 ? modelColor : solid->getPaletteMaterial(f)->getAmbient());
+                previous = f;
+            }
+            glLineWidth(widthOf(e));
+            line(e);
+        });
+        return;
+    }
+    glDisable(GL_LIGHTING);
+    glLineWidth(static_cast<float>(modelWidth));
+    zj_detail::sendColor(route == Route::palette ? zj_detail::paletteColor(solid) : modelColor);
+    zj_detail::forEachListed(list, reverse, [&](zj_Edge* e) {
+        glLineWidth(widthOf(e));
+        line(e);
+    });
 }

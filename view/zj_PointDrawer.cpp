@@ -6,8 +6,11 @@
 #include "core/zj_Model.h"
 #include "shape/zj_IndexFaceSet.h"
 #include "shape/zj_Point.h"
+#include "solid/zj_SolidBase.h"
+#include "solid/zj_Vertex.h"
 #include "view/detail/zj_GLSend.h"
 #include "view/detail/zj_ModelAccess.h"
+#include "view/detail/zj_SolidAccess.h"
 
 using zj_detail::Route;
 
@@ -21,6 +24,7 @@ void zj_PointDrawer::draw(zj_Model* model, bool picking) {
     if (route == Route::none) return;
     if (zj_IndexFaceSet* faces = zj_detail::faceSetOf(shape)) drawFaceSet(model, faces, int(route));
     else if (zj_Point* points = zj_detail::pointSetOf(shape)) drawPointSet(model, points, int(route));
+    else if (zj_SolidBase* solid = zj_detail::solidOf(shape, false)) drawSolid(model, solid, int(route));
 }
 
 void zj_PointDrawer::drawFaceSet(zj_Model* model, zj_IndexFaceSet* faces, int routeNumber) {
@@ -100,4 +104,53 @@ void zj_PointDrawer::drawPointSet(zj_Model* model, zj_Point* points, int routeNu
     for (int id = ids.getNextUsed(none); id != none; id = ids.getNextUsed(id))
         if (points->getDrawFlag(id)) glVertex3fv(points->getVertex(id));
     glEnd();
+}
+
+// Solids always draw one point per glBegin/glEnd: each vertex may carry its own size.
+void zj_PointDrawer::drawSolid(zj_Model* model, zj_SolidBase* solid, int routeNumber) {
+    Route route = static_cast<Route>(routeNumber);
+    if (!solid->hasDataBase() || !solid->getNextVertex(nullptr)) return;
+    if (!solid->isVertexDrawListValid()) solid->makeVertexDrawList();
+    const bool reverse = model->getReverseOrder();
+    const auto& list = solid->getVertexDrawList();
+    const double modelSize = model->getPointSize();
+    auto sizeOf = [modelSize](const zj_Vertex* v) {
+        return static_cast<float>(v->getDrawSize() < 0 ? modelSize : v->getDrawSize());
+    };
+    auto point = [](zj_Vertex* v) {
+        glBegin(GL_POINTS);
+        glVertex3dv(&v->getPositionPointer()->x);
+        glEnd();
+    };
+
+    if (route == Route::pick) {
+        glDisableClientState(GL_VERTEX_ARRAY);
+        zj_detail::forEachListed(list, reverse, [&](zj_Vertex* v) {
+            glPushName(static_cast<GLuint>(v->getID()) * 3 + 2);
+            point(v);
+            glPopName();
+        });
+        return;
+    }
+    const zj_Color* modelColor = zj_detail::modelPointColor(model);
+    if (route == Route::perElement) {
+        const int paletteCount = solid->getMaterialCount();
+        int previous = zj_detail::kNothingSent;
+        zj_detail::forEachListed(list, reverse, [&](zj_Vertex* v) {
+            int f;
+            if (!zj_detail::chooseElementMaterial(v->material(), paletteCount, f)) return;
+            if (f != previous) {
+                zj_detail::sendColor(f < 0 ? modelColor : solid->getPaletteMaterial(f)->getAmbient());
+                previous = f;
+            }
+            glPointSize(sizeOf(v));
+            point(v);
+        });
+        return;
+    }
+    zj_detail::sendColor(route == Route::palette ? zj_detail::paletteColor(solid) : modelColor);
+    zj_detail::forEachListed(list, reverse, [&](zj_Vertex* v) {
+        glPointSize(sizeOf(v));
+        point(v);
+    });
 }
