@@ -64,7 +64,6 @@
 #include "format/zj_MQOParser.h"
 #include "format/zj_MQOWriter.h"
 #include "format/zj_ParserBase.h"
-#include "format/zj_ReaderSupport.h"
 #include "format/zj_SMFParser.h"
 #include "format/zj_STLParser.h"
 #include "format/zj_STLWriter.h"

@@ -5,10 +5,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-// Our stand-in for the few socket calls the game host makes. The calls keep the shape of
-// the originals (a handle, -1 on failure, the failure code fetched afterwards), but they
-// are made safe for Linux: no call raises SIGPIPE, and a call interrupted by a signal is
-// resumed rather than reported as a failure.
+// The few socket calls the game host makes, over POSIX sockets. Each takes a handle and
+// gives -1 on failure, the failure code then fetched with zj_socketError. No call raises
+// SIGPIPE, and a call interrupted by a signal is resumed rather than reported as a failure.
 
 using zj_Socket = int;
 constexpr zj_Socket ZJ_INVALID_SOCKET = -1;
