@@ -1,6 +1,7 @@
 #include "core/zj_ErrorLog.h"
 
 #include <cstdarg>
+#include <utility>
 
 #include <FL/Fl_Multi_Browser.H>
 #include <FL/Fl_Window.H>
@@ -81,9 +82,7 @@ void zj_ErrorWindow::putText(const std::string& text) {
 }
 
 zj_AlertHook zj_ErrorWindow::setAlertHook(zj_AlertHook hook) {
-    zj_AlertHook previous = alertHook;
-    alertHook = hook;
-    return previous;
+    return std::exchange(alertHook, hook);
 }
 
 Fl_Window* zj_ErrorWindow::getWindow() { return errorWindow; }

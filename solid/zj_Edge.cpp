@@ -19,15 +19,11 @@ void zj_Edge::Init(int id) {
 }
 
 zj_Half* zj_Edge::setLeftHalf(zj_Half* h) {
-    zj_Half* old = leftHalf;
-    leftHalf = h;
-    return old;
+    return std::exchange(leftHalf, h);
 }
 
 zj_Half* zj_Edge::setRightHalf(zj_Half* h) {
-    zj_Half* old = rightHalf;
-    rightHalf = h;
-    return old;
+    return std::exchange(rightHalf, h);
 }
 
 void zj_Edge::SwapHalf() { std::swap(leftHalf, rightHalf); }

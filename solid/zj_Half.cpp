@@ -1,5 +1,7 @@
 #include "solid/zj_Half.h"
 
+#include <utility>
+
 #include "core/zj_ErrorLog.h"
 #include "solid/detail/zj_ElementId.h"
 #include "solid/zj_Edge.h"
@@ -30,33 +32,23 @@ void zj_Half::Init(int id) {
 }
 
 zj_Vertex* zj_Half::setVertex(zj_Vertex* v) {
-    zj_Vertex* old = vertex;
-    vertex = v;
-    return old;
+    return std::exchange(vertex, v);
 }
 
 zj_Half* zj_Half::setNextHalf(zj_Half* h) {
-    zj_Half* old = next;
-    next = h;
-    return old;
+    return std::exchange(next, h);
 }
 
 zj_Half* zj_Half::setPrevHalf(zj_Half* h) {
-    zj_Half* old = prev;
-    prev = h;
-    return old;
+    return std::exchange(prev, h);
 }
 
 zj_Edge* zj_Half::setParentEdge(zj_Edge* e) {
-    zj_Edge* old = parentEdge;
-    parentEdge = e;
-    return old;
+    return std::exchange(parentEdge, e);
 }
 
 zj_Loop* zj_Half::setParentLoop(zj_Loop* l) {
-    zj_Loop* old = parentLoop;
-    parentLoop = l;
-    return old;
+    return std::exchange(parentLoop, l);
 }
 
 bool zj_Half::isLeft() const { return parentEdge && parentEdge->getLeftHalf() == this; }

@@ -1,5 +1,7 @@
 #include "solid/zj_Loop.h"
 
+#include <utility>
+
 #include "core/zj_ErrorLog.h"
 #include "core/zj_Plane.h"
 #include "solid/detail/zj_ElementId.h"
@@ -45,9 +47,7 @@ void zj_Loop::Init(int id) {
 }
 
 zj_Half* zj_Loop::setOneHalf(zj_Half* h) {
-    zj_Half* old = oneHalf;
-    oneHalf = h;
-    return old;
+    return std::exchange(oneHalf, h);
 }
 
 void zj_Loop::ClearTesselateData() {
