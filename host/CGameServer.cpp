@@ -6,7 +6,7 @@
 #include "host/HostConsole.h"
 
 CGameServer::~CGameServer() {
-    bool running = listenSocket != ZJ_INVALID_SOCKET;
+    bool running = listenSocket.valid();
     for (CPlayerThread& p : players) running = running || p.IsStarted();
     if (running) Shutdown();
     if (initialized && socketLayerStarted) zj_socketCleanup();
@@ -18,8 +18,8 @@ bool CGameServer::Init() {
         if (!zj_socketStartup()) return false;
         socketLayerStarted = true;
     }
-    listenSocket = zj_socket(AF_INET, SOCK_STREAM, 0);
-    if (listenSocket == ZJ_INVALID_SOCKET) {
+    listenSocket.reset(zj_socket(AF_INET, SOCK_STREAM, 0));
+    if (!listenSocket.valid()) {
         zj_hostPrint("error : socket(%d)\n", zj_socketError());
         return false;
     }
@@ -37,18 +37,18 @@ int CGameServer::Listen(int port) {
     bindAddress.sin_family = AF_INET;
     bindAddress.sin_port = htons(static_cast<std::uint16_t>(port));
     bindAddress.sin_addr.s_addr = htonl(INADDR_ANY);
-    zj_setsockopt(listenSocket, SOL_SOCKET, SO_REUSEADDR, &reuseAddrValue,
+    zj_setsockopt(listenSocket.get(), SOL_SOCKET, SO_REUSEADDR, &reuseAddrValue,
                   int(sizeof reuseAddrValue));
-    if (zj_bind(listenSocket, reinterpret_cast<const sockaddr*>(&bindAddress),
+    if (zj_bind(listenSocket.get(), reinterpret_cast<const sockaddr*>(&bindAddress),
                 int(sizeof bindAddress)) != 0) {
         zj_hostPrint("error : bind(%d)\n", zj_socketError());
         return 2;
     }
-    if (zj_listen(listenSocket, LISTEN_BACKLOG) != 0) {
+    if (zj_listen(listenSocket.get(), LISTEN_BACKLOG) != 0) {
         zj_hostPrint("error : listen(%d)\n", zj_socketError());
         return 1;
     }
-    for (CPlayerThread& p : players) p.SetListenSocket(listenSocket);
+    for (CPlayerThread& p : players) p.SetListenSocket(listenSocket.get());
     return 0;
 }
 
@@ -58,10 +58,10 @@ CPlayerThread* CGameServer::GetPlayerThread(int index) {
 }
 
 int CGameServer::GetListenPort() const {
-    if (listenSocket == ZJ_INVALID_SOCKET) return -1;
+    if (!listenSocket.valid()) return -1;
     sockaddr_in bound{};
     int size = int(sizeof bound);
-    if (zj_getsockname(listenSocket, reinterpret_cast<sockaddr*>(&bound), &size) != 0) return -1;
+    if (zj_getsockname(listenSocket.get(), reinterpret_cast<sockaddr*>(&bound), &size) != 0) return -1;
     const int port = ntohs(bound.sin_port);
     return port == 0 ? -1 : port;
 }
@@ -72,12 +72,11 @@ void CGameServer::Shutdown() {
     // Both directions: on Linux only a shutdown of the listening socket wakes a pending
     // accept (closing it does not). The descriptor stays open until the slots are joined,
     // so a slot that is just entering accept cannot meet a reused descriptor number.
-    if (listenSocket != ZJ_INVALID_SOCKET) zj_shutdown(listenSocket, ZJ_SD_BOTH);
+    if (listenSocket.valid()) zj_shutdown(listenSocket.get(), ZJ_SD_BOTH);
     for (CPlayerThread& p : players) {
         if (!p.IsStarted()) continue;
         p.WakeReceive();
         p.Join();
     }
-    if (listenSocket != ZJ_INVALID_SOCKET) zj_closesocket(listenSocket);
-    listenSocket = ZJ_INVALID_SOCKET;
+    listenSocket.reset();
 }

@@ -38,7 +38,7 @@ public:
 
 private:
     bool socketLayerStarted = false;
-    zj_Socket listenSocket = ZJ_INVALID_SOCKET;
+    zj_OwnedSocket listenSocket;
     sockaddr_in bindAddress{};
     int reuseAddrValue = 1;
     bool initialized = false;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include <netinet/tcp.h>
 
@@ -51,20 +52,20 @@ bool CPlayerThread::SendReply(const std::vector<PlayerRecord>& records) {
     }
 
     std::lock_guard<std::mutex> guard(sendLock);
-    if (clientSocket == ZJ_INVALID_SOCKET || sendClosed) return false;
-    if (zj_sendAll(clientSocket, message, size, SEND_TIMEOUT_MS)) return true;
+    if (!clientSocket.valid() || sendClosed) return false;
+    if (zj_sendAll(clientSocket.get(), message, size, SEND_TIMEOUT_MS)) return true;
     // Part of the reply may be on the wire, so the stream is out of step: end the connection.
     // The shutdown wakes the slot's receive, which then closes the socket.
     sendClosed = true;
-    zj_shutdown(clientSocket, ZJ_SD_BOTH);
+    zj_shutdown(clientSocket.get(), ZJ_SD_BOTH);
     return false;
 }
 
 void CPlayerThread::WakeReceive() {
     std::lock_guard<std::mutex> guard(sendLock);
-    if (clientSocket == ZJ_INVALID_SOCKET) return;
+    if (!clientSocket.valid()) return;
     sendClosed = true;
-    zj_shutdown(clientSocket, ZJ_SD_BOTH);
+    zj_shutdown(clientSocket.get(), ZJ_SD_BOTH);
 }
 
 void CPlayerThread::Main() {
@@ -76,10 +77,10 @@ void CPlayerThread::Main() {
 
 void CPlayerThread::Accept() {
     clientAddressLength = int(sizeof clientAddress);
-    const zj_Socket client =
-        zj_accept(listenSocket.load(), reinterpret_cast<sockaddr*>(&clientAddress),
-                  &clientAddressLength);
-    if (client == ZJ_INVALID_SOCKET) {
+    zj_OwnedSocket client(zj_accept(listenSocket.load(),
+                                    reinterpret_cast<sockaddr*>(&clientAddress),
+                                    &clientAddressLength));
+    if (!client.valid()) {
         const int code = zj_socketError();
         // Shutdown makes a pending accept fail on purpose; that is no error to report.
         if (!IsEndRequested()) zj_hostPrint("error : accept(%d)\n", code);
@@ -89,10 +90,10 @@ void CPlayerThread::Accept() {
     // Small replies every frame would otherwise meet Nagle's algorithm and the peer's delayed
     // acknowledgements and leave in bursts.
     const int noDelay = 1;
-    zj_setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &noDelay, int(sizeof noDelay));
+    zj_setsockopt(client.get(), IPPROTO_TCP, TCP_NODELAY, &noDelay, int(sizeof noDelay));
     {
         std::lock_guard<std::mutex> guard(sendLock);
-        clientSocket = client;
+        clientSocket = std::move(client);
         sendClosed = false;
     }
     zj_hostPrint("accepted!\n");
@@ -104,7 +105,7 @@ void CPlayerThread::ReceiveLoop() {
     for (;;) {
         if (IsEndRequested()) return;
         zj_sleep(1);
-        if (!zj_recvAll(clientSocket, tag, TAG_SIZE)) break;
+        if (!zj_recvAll(clientSocket.get(), tag, TAG_SIZE)) break;
 
         if (zj_isTag(tag, TAG_READY)) {
             const int code = SendMessage(TAG_YEAH, TAG_SIZE);
@@ -118,11 +119,11 @@ void CPlayerThread::ReceiveLoop() {
             // The client has finished sending; we stop sending too but keep reading until
             // it closes.
             std::lock_guard<std::mutex> guard(sendLock);
-            zj_shutdown(clientSocket, ZJ_SD_SEND);
+            zj_shutdown(clientSocket.get(), ZJ_SD_SEND);
             sendClosed = true;
         } else if (zj_isTag(tag, TAG_CLIENT_RECORD)) {
             PlayerRecord record;
-            if (!zj_recvAll(clientSocket, &record, RECORD_SIZE)) break;
+            if (!zj_recvAll(clientSocket.get(), &record, RECORD_SIZE)) break;
             QueueRecord(record);
         }
         // Any other eight bytes are ignored.
@@ -135,8 +136,7 @@ void CPlayerThread::ReceiveLoop() {
 void CPlayerThread::CloseClient() {
     {
         std::lock_guard<std::mutex> guard(sendLock);
-        if (clientSocket != ZJ_INVALID_SOCKET) zj_closesocket(clientSocket);
-        clientSocket = ZJ_INVALID_SOCKET;
+        clientSocket.reset();
         sendClosed = true;
     }
     connected.store(false);
@@ -145,8 +145,8 @@ void CPlayerThread::CloseClient() {
 int CPlayerThread::SendMessage(const void* data, std::size_t size) {
     std::lock_guard<std::mutex> guard(sendLock);
     // Sending on a connection whose sending side is shut fails as the socket would.
-    if (clientSocket == ZJ_INVALID_SOCKET || sendClosed) return EPIPE;
-    if (zj_sendAll(clientSocket, data, size, SEND_TIMEOUT_MS)) return 0;
+    if (!clientSocket.valid() || sendClosed) return EPIPE;
+    if (zj_sendAll(clientSocket.get(), data, size, SEND_TIMEOUT_MS)) return 0;
     sendClosed = true;
     return zj_socketError();
 }

@@ -71,7 +71,7 @@ private:
     int clientAddressLength = 16;
     std::atomic<zj_Socket> listenSocket{ZJ_INVALID_SOCKET};
     // Written only by the slot's thread, under sendLock; the main thread reads it under sendLock.
-    zj_Socket clientSocket = ZJ_INVALID_SOCKET;
+    zj_OwnedSocket clientSocket;
     std::atomic<bool> connected{false};
     std::deque<PlayerRecord> recordQueue;
 

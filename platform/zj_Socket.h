@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -40,6 +41,35 @@ int zj_send(zj_Socket s, const void* data, std::size_t size, int flags);
 
 int zj_shutdown(zj_Socket s, int how);
 int zj_closesocket(zj_Socket s);
+
+// Owns one socket and closes it when destroyed or given another; move-only. Holding
+// ZJ_INVALID_SOCKET it owns nothing.
+class zj_OwnedSocket {
+public:
+    zj_OwnedSocket() = default;
+    explicit zj_OwnedSocket(zj_Socket s) : socket(s) {}
+    ~zj_OwnedSocket() { reset(); }
+    zj_OwnedSocket(zj_OwnedSocket&& other) noexcept : socket(other.release()) {}
+    zj_OwnedSocket& operator=(zj_OwnedSocket&& other) noexcept {
+        if (this != &other) reset(other.release());
+        return *this;
+    }
+    zj_OwnedSocket(const zj_OwnedSocket&) = delete;
+    zj_OwnedSocket& operator=(const zj_OwnedSocket&) = delete;
+
+    zj_Socket get() const { return socket; }
+    bool valid() const { return socket != ZJ_INVALID_SOCKET; }
+    // Closes the socket held, if any, and takes s.
+    void reset(zj_Socket s = ZJ_INVALID_SOCKET) {
+        const zj_Socket old = std::exchange(socket, s);
+        if (old != ZJ_INVALID_SOCKET) zj_closesocket(old);
+    }
+    // Gives the socket up without closing it.
+    zj_Socket release() { return std::exchange(socket, ZJ_INVALID_SOCKET); }
+
+private:
+    zj_Socket socket = ZJ_INVALID_SOCKET;
+};
 
 // Receives exactly `size` bytes, looping over partial receives. Returns false when the peer
 // closed before all bytes arrived or the receive failed (zj_socketError tells which code).
