@@ -2,7 +2,10 @@
 
 // Object type numbers. The number replaces virtual dispatch: the model picks its default
 // draw mode from its shape's number, the scene routes light models by it, and the drawers
-// switch on it. Numbers not listed here are never set or tested.
+// switch on it. The ZJ_RESERVED_* numbers are set by no class of the toolkit, but the
+// default draw mode or the drawers handle each as a member of a family (point set, face set
+// or solid), so a shape given one of them draws as that family. Numbers not listed here are
+// never set or tested.
 enum zj_ObjectType {
     ZJ_BASE_OBJECT = 0,
     ZJ_MODEL = 2,

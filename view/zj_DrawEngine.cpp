@@ -351,9 +351,9 @@ void zj_DrawEngine::drawShapeByMode(zj_Model* model, bool lightsOn, bool picking
         glDisable(GL_TEXTURE_2D);
         textureOn = 0;
     }
-    if (drawMode & 4) faceDrawer->draw(model, lightsOn, drawMode, picking);
-    if (drawMode & 1) pointDrawer->draw(model, picking);
-    if (drawMode & 2) lineDrawer->draw(model, picking);
+    if (drawMode & ZJ_DRAW_FACE) faceDrawer->draw(model, lightsOn, drawMode, picking);
+    if (drawMode & ZJ_DRAW_POINT) pointDrawer->draw(model, picking);
+    if (drawMode & ZJ_DRAW_LINE) lineDrawer->draw(model, picking);
     if (lightsOn) glEnable(GL_LIGHTING);
     else glDisable(GL_LIGHTING);
 }

@@ -73,10 +73,10 @@ void zj_FaceDrawer::draw(zj_Model* model, bool lightsOn, int drawMode, bool pick
     if (!model) return;
 
     GLenum fillFace;
-    if ((drawMode & 4) && (drawMode & 16)) {
+    if ((drawMode & ZJ_DRAW_FACE) && (drawMode & ZJ_DRAW_BOTH_FACES)) {
         glDisable(GL_CULL_FACE);
         fillFace = GL_FRONT_AND_BACK;
-    } else if ((drawMode & 4) && (drawMode & 8)) {
+    } else if ((drawMode & ZJ_DRAW_FACE) && (drawMode & ZJ_DRAW_BACK_FACE)) {
         glCullFace(GL_FRONT);
         glEnable(GL_CULL_FACE);
         fillFace = GL_BACK;

@@ -17,7 +17,12 @@ namespace zj_detail {
 inline zj_IndexFaceSet* faceSetOf(zj_Shape* shape) {
     if (!shape) return nullptr;
     switch (shape->getObjectType()) {
-    case 10: case 11: case 12: case 14: case 15: case 16:
+    case ZJ_RESERVED_10:
+    case ZJ_SPHERE:
+    case ZJ_BLOCK:
+    case ZJ_RESERVED_14:
+    case ZJ_RESERVED_15:
+    case ZJ_INDEX_FACE_SET:
         return dynamic_cast<zj_IndexFaceSet*>(shape);
     default:
         return nullptr;
@@ -27,7 +32,7 @@ inline zj_IndexFaceSet* faceSetOf(zj_Shape* shape) {
 inline zj_Point* pointSetOf(zj_Shape* shape) {
     if (!shape) return nullptr;
     int type = shape->getObjectType();
-    return type == 9 || type == 47 ? dynamic_cast<zj_Point*>(shape) : nullptr;
+    return type == ZJ_POINT || type == ZJ_RESERVED_47 ? dynamic_cast<zj_Point*>(shape) : nullptr;
 }
 
 inline const zj_Light* lightOf(const zj_Shape* shape) {
@@ -35,9 +40,9 @@ inline const zj_Light* lightOf(const zj_Shape* shape) {
                                                        : nullptr;
 }
 
-// A scene whose number is 4 gets blending, fog and background; anything else does not.
+// A full scene (ZJ_SCENE) gets blending, fog and background; anything else does not.
 inline zj_Scene* fullSceneOf(zj_SceneBase* scene) {
-    // Only zj_Scene stores number 4 (the scene base has no virtual functions to check by).
+    // Only zj_Scene stores ZJ_SCENE (the scene base has no virtual functions to check by).
     if (!scene || scene->getObjectType() != ZJ_SCENE) return nullptr;
     return static_cast<zj_Scene*>(scene);
 }

@@ -9,16 +9,19 @@
 // How the drawers reach a solid shape and walk its draw lists.
 namespace zj_detail {
 
-// The solid behind a shape whose number is one of the solid family's: 6, 8, 13, 44 for
-// points and faces, and 7 as well for lines. The base class keeps number 5, which no drawer
-// handles; the cast is checked, so another shape carrying a solid number draws nothing.
+// The solid behind a shape whose number is one of the solid family's: ZJ_RESERVED_6, _8, _13
+// and _44 for points and faces, and ZJ_RESERVED_7 as well for lines. The base class keeps
+// ZJ_SHAPE, which no drawer handles; the cast is checked, so another shape carrying a solid number draws nothing.
 inline zj_SolidBase* solidOf(zj_Shape* shape, bool lines) {
     if (!shape) return nullptr;
     switch (shape->getObjectType()) {
-    case 7:
+    case ZJ_RESERVED_7:
         if (!lines) return nullptr;
         [[fallthrough]];
-    case 6: case 8: case 13: case 44:
+    case ZJ_RESERVED_6:
+    case ZJ_RESERVED_8:
+    case ZJ_RESERVED_13:
+    case ZJ_RESERVED_44:
         return dynamic_cast<zj_SolidBase*>(shape);
     default:
         return nullptr;
