@@ -119,9 +119,7 @@ void zj_ErrorWindow::appendToTextWindow(Fl_Window*& window, Fl_Multi_Browser*& b
 
 zj_ErrorLog::~zj_ErrorLog() {
     queue.clear();
-    if (fileOpen && file) std::fclose(file);
-    file = nullptr;
-    fileOpen = false;
+    file.reset();
     zj_ErrorWindow::destroyWindow();
 }
 
@@ -177,7 +175,7 @@ bool zj_ErrorLog::putNext() {
         errorWindow.putText(text);
         break;
     case ZJ_ERR_FILE:
-        if (fileOpen) std::fprintf(file, "%s\n", text.c_str());
+        if (file) std::fprintf(file.get(), "%s\n", text.c_str());
         break;
     default:
         break;
@@ -186,10 +184,9 @@ bool zj_ErrorLog::putNext() {
 }
 
 bool zj_ErrorLog::openFile(const std::string& fileName) {
-    if (fileOpen && file) std::fclose(file);
-    file = std::fopen(fileName.c_str(), "a");
-    fileOpen = file != nullptr;
-    return fileOpen;
+    file.reset();  // closes the previous file before the next one opens
+    file.reset(std::fopen(fileName.c_str(), "a"));
+    return file != nullptr;
 }
 
 // ---- front ends ----

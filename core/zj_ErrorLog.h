@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "core/detail/zj_FileHandle.h"
+
 class Fl_Window;
 class Fl_Multi_Browser;
 
@@ -125,8 +127,7 @@ private:
 
     std::deque<std::unique_ptr<zj_ErrorRecord>> queue;
     int mode = ZJ_ERR_DISCARD;
-    bool fileOpen = false;
-    std::FILE* file = nullptr;
+    zj_FilePtr file;  // the error file; null while none is open
     zj_ErrorWindow errorWindow;
 };
 

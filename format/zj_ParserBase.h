@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
-class zj_ParserData;
+#include "core/detail/zj_FileHandle.h"
 
-// Closes a C stream when a reader leaves by any path.
-struct zj_CloseFile {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using zj_FilePtr = std::unique_ptr<std::FILE, zj_CloseFile>;
+class zj_ParserData;
 
 // Common base of the text readers: the target that receives the parsed lists, comment
 // markers, and the line, token and number helpers the readers share.

@@ -7,16 +7,13 @@
 #include <new>
 #include <vector>
 
+#include "core/detail/zj_FileHandle.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
 
 namespace {
-
-struct CloseFile {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
 
 constexpr std::size_t kHeaderBytes = 54;    // 14-byte file header + 40-byte info header
 constexpr std::uint32_t kMinInfoBytes = 16;  // the shortest info header read (OS/2 2.x)
@@ -292,7 +289,7 @@ bool zj_Image::isBMPSignature(const unsigned char* bytes, std::size_t size) {
 }
 
 bool zj_Image::isBMPFile(const std::string& fileName) {
-    FilePtr in(std::fopen(fileName.c_str(), "rb"));
+    zj_FilePtr in(std::fopen(fileName.c_str(), "rb"));
     if (!in) return false;
     unsigned char sig[2];
     return std::fread(sig, 1, 2, in.get()) == 2 && isBMPSignature(sig, 2);
@@ -307,7 +304,7 @@ int zj_Image::readBMPFile(const std::string& fileName) {
 }
 
 int zj_Image::decodeBMPFile(const std::string& fileName) {
-    FilePtr in(std::fopen(fileName.c_str(), "rb"));
+    zj_FilePtr in(std::fopen(fileName.c_str(), "rb"));
     if (!in) return 1;
     if (std::fseek(in.get(), 0, SEEK_END) != 0) return 2;
     const long end = std::ftell(in.get());
@@ -397,7 +394,7 @@ int zj_Image::writeBMPFile(const std::string& fileName, bool alpha) const {
     const int height = imageSize.height;
     const int bpp = alpha ? 32 : 24;
     const std::size_t rowSize = std::size_t(calcBMPRowSize(bpp, width));
-    FilePtr out(std::fopen(fileName.c_str(), "wb"));
+    zj_FilePtr out(std::fopen(fileName.c_str(), "wb"));
     if (!out) return 1;
 
     unsigned char header[kHeaderBytes];

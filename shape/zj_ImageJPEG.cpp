@@ -19,12 +19,9 @@
 
 #include <jpeglib.h>
 
-namespace {
+#include "core/detail/zj_FileHandle.h"
 
-struct CloseFile {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
+namespace {
 
 // libjpeg-turbo reads RGBX rows (skipping the fourth byte) and writes RGBA ones (alpha 255),
 // so the picture's rows go to and from the codec as they are; plain libjpeg gets RGB rows.
@@ -210,7 +207,7 @@ bool encodeJPEG(JpegWriteState& s, const zj_Image& image, int quality, std::FILE
 } // namespace
 
 bool zj_Image::loadJPG(const std::string& fileName) {
-    FilePtr in(std::fopen(fileName.c_str(), "rb"));
+    zj_FilePtr in(std::fopen(fileName.c_str(), "rb"));
     if (!in) return false;
     JpegReadState s;
     return decodeJPEG(s, in.get(), *this);
@@ -222,7 +219,7 @@ bool zj_Image::saveJPG(const std::string& fileName, int quality) const {
     if (quality > 100) quality = 100;
     JpegWriteState s;
     if (!kDirect && !allocate(s.row, std::size_t(imageSize.width) * 3)) return false;
-    FilePtr out(std::fopen(fileName.c_str(), "wb"));
+    zj_FilePtr out(std::fopen(fileName.c_str(), "wb"));
     if (!out) return false;
     if (!encodeJPEG(s, *this, quality, out.get())) return false;
     // Release the codec before the file closes; a failed close means lost data.

@@ -14,12 +14,9 @@
 
 #include <png.h>
 
-namespace {
+#include "core/detail/zj_FileHandle.h"
 
-struct CloseFile {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
+namespace {
 
 // Errors jump back without printing; warnings are dropped (a hostile file may raise many).
 void pngSilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -250,14 +247,14 @@ bool encodePNG(PngWriteState& s, const zj_Image& image, bool alpha, std::FILE* f
 } // namespace
 
 bool zj_Image::isPNGFile(const std::string& fileName) {
-    FilePtr in(std::fopen(fileName.c_str(), "rb"));
+    zj_FilePtr in(std::fopen(fileName.c_str(), "rb"));
     if (!in) return false;
     png_byte sig[4];
     return std::fread(sig, 1, 4, in.get()) == 4 && png_sig_cmp(sig, 0, 4) == 0;
 }
 
 int zj_Image::readPNGFile(const std::string& fileName) {
-    FilePtr in(std::fopen(fileName.c_str(), "rb"));
+    zj_FilePtr in(std::fopen(fileName.c_str(), "rb"));
     if (!in) return 1;
     png_byte sig[4];
     if (std::fread(sig, 1, 4, in.get()) != 4 || png_sig_cmp(sig, 0, 4) != 0) return 2;
@@ -297,7 +294,7 @@ bool zj_Image::savePNG(const std::string& fileName, bool alpha) const {
     if (buffer.empty()) return false;
     PngWriteState s;
     if (!alpha && !allocate(s.row, std::size_t(imageSize.width) * 3)) return false;
-    FilePtr out(std::fopen(fileName.c_str(), "wb"));
+    zj_FilePtr out(std::fopen(fileName.c_str(), "wb"));
     if (!out) return false;
     s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngSilentError, pngSilentWarning);
     if (!s.png) return false;
