@@ -12,27 +12,19 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/zj_TestFolder.h"
+
 namespace zjtest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Gives every test its own empty folder under the build tree, removed afterwards.
+// Gives every test its own empty temporary folder, removed afterwards.
 class TempDirTest : public testing::Test {
 protected:
-    void SetUp() override {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::path(ZJ_BINARY_DIR) / "test-tmp" /
-              (std::string(info->test_suite_name()) + "." + info->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& name) const { return folder.path(name); }
 
-    std::filesystem::path dir;
+    TestFolder folder;
+    const std::filesystem::path dir{folder.root()};
 };
 
 inline bool writeBytes(const std::string& fileName, const Bytes& bytes) {

@@ -18,6 +18,7 @@
 #include "core/zj_PutStr.h"
 #include "core/zj_Scene.h"
 #include "tests/view/zj_GLTestView.h"
+#include "tests/zj_TestFolder.h"
 #include "view/zj_Window.h"
 
 namespace {
@@ -45,10 +46,6 @@ std::string readHead(const std::string& path, std::size_t n) {
     in.read(&bytes[0], static_cast<std::streamsize>(n));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
-}
-
-std::string tempPath(const std::string& name) {
-    return std::string(ZJ_BINARY_DIR) + "/zj_Window_test_" + name;
 }
 
 // XTest, reached at run time so that only this test needs the library. Fake key presses are
@@ -327,9 +324,10 @@ TEST(ZjWindow, CaptureToFileWritesEachFormat) {
     zj_Scene scene;
     scene.setBackgroundColor(1.0f, 0.0f, 0.0f);
     view.view->setScene(&scene);
+    zjtest::TestFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path = tempPath(c.name);
+        std::string path = folder.path(c.name);
         std::remove(path.c_str());
         ASSERT_TRUE(view.view->captureToFile(path, c.format, 1));
         EXPECT_EQ(readHead(path, c.magic.size()), c.magic);
