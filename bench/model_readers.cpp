@@ -30,13 +30,14 @@
 #include "format/zj_STLParser.h"
 #include "format/zj_VRMLParser.h"
 #include "shape/zj_ParserData.h"
+#include "tests/zj_NoFileSlots.h"
 
 namespace {
 
 // Takes the lists as a reader hands them over and keeps only their sizes.
-class Sink : public zj_ParserData {
+class Sink : public zj_NoFileSlots<zj_ParserData> {
 public:
-    Sink() : zj_ParserData(ZJ_SHAPE) { setMatAdmin(&palette); }
+    Sink() : zj_NoFileSlots(ZJ_SHAPE) { setMatAdmin(&palette); }
     bool buildFromLists(const std::vector<zj_Vector>* p, const std::vector<std::vector<int>>* f,
                         const std::vector<int>*, int) override
     {
@@ -45,18 +46,6 @@ public:
         return true;
     }
     void prepareBuild() override {}
-    bool loadSMF(const std::string&) override { return false; }
-    bool loadVRML(const std::string&, bool, bool) override { return false; }
-    bool loadSTL(const std::string&, bool, double) override { return false; }
-    bool loadHRCH(const std::string&) override { return false; }
-    bool load3DC(const std::string&, bool) override { return false; }
-    bool loadDXF(const std::string&, bool) override { return false; }
-    bool loadMQO(const std::string&, const std::string&, int, bool, bool) override { return false; }
-    bool saveVRML(const std::string&, const std::vector<double>*, const std::vector<zj_Vector>*,
-                  const zj_Material*, bool) override { return false; }
-    bool saveVRML(const std::string&, const zj_Material*, bool) override { return false; }
-    bool saveSTL(const std::string&) override { return false; }
-    bool saveDXF(const std::string&, bool) override { return false; }
 
     size_t positions = 0, faces = 0;
 

@@ -21,6 +21,7 @@
 #include "format/zj_D3DXParser.h"
 #include "shape/zj_IndexFaceSet.h"
 #include "shape/zj_ParserData.h"
+#include "tests/zj_NoFileSlots.h"
 
 namespace {
 
@@ -180,9 +181,9 @@ BENCHMARK(BM_LoadSkinnedXFile)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 // A reader target that only keeps the lists it is given, so a read stops at the parsed mesh.
-class KeepLists : public zj_ParserData {
+class KeepLists : public zj_NoFileSlots<zj_ParserData> {
 public:
-    KeepLists() : zj_ParserData(ZJ_SHAPE) {}
+    KeepLists() : zj_NoFileSlots(ZJ_SHAPE) {}
     bool buildFromLists(const std::vector<zj_Vector>* p, const std::vector<std::vector<int>>* f,
                         const std::vector<int>*, int) override
     {
@@ -191,18 +192,6 @@ public:
         return true;
     }
     void prepareBuild() override {}
-    bool loadSMF(const std::string&) override { return false; }
-    bool loadVRML(const std::string&, bool, bool) override { return false; }
-    bool loadSTL(const std::string&, bool, double) override { return false; }
-    bool loadHRCH(const std::string&) override { return false; }
-    bool load3DC(const std::string&, bool) override { return false; }
-    bool loadDXF(const std::string&, bool) override { return false; }
-    bool loadMQO(const std::string&, const std::string&, int, bool, bool) override { return false; }
-    bool saveVRML(const std::string&, const std::vector<double>*, const std::vector<zj_Vector>*,
-                  const zj_Material*, bool) override { return false; }
-    bool saveVRML(const std::string&, const zj_Material*, bool) override { return false; }
-    bool saveSTL(const std::string&) override { return false; }
-    bool saveDXF(const std::string&, bool) override { return false; }
 
     size_t vertices = 0;
     size_t faces = 0;

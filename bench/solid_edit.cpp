@@ -13,28 +13,15 @@
 #include "solid/zj_Loop.h"
 #include "solid/zj_Modify.h"
 #include "solid/zj_SolidBase.h"
+#include "tests/zj_NoFileSlots.h"
 
 namespace {
 
 // The smallest concrete solid: its own store, no file slots.
-class BenchSolid : public zj_SolidBase {
+class BenchSolid : public zj_NoFileSlots<zj_SolidBase> {
 public:
     BenchSolid() { setDataBase(&store); }
     ~BenchSolid() override { setDataBase(nullptr); }
-    bool loadSMF(const std::string&) override { return false; }
-    bool loadVRML(const std::string&, bool, bool) override { return false; }
-    bool loadSTL(const std::string&, bool, double) override { return false; }
-    bool loadHRCH(const std::string&) override { return false; }
-    bool load3DC(const std::string&, bool) override { return false; }
-    bool loadDXF(const std::string&, bool) override { return false; }
-    bool loadMQO(const std::string&, const std::string&, int, bool, bool) override { return false; }
-    bool saveVRML(const std::string&, const std::vector<double>*, const std::vector<zj_Vector>*,
-                  const zj_Material*, bool) override {
-        return false;
-    }
-    bool saveVRML(const std::string&, const zj_Material*, bool) override { return false; }
-    bool saveSTL(const std::string&) override { return false; }
-    bool saveDXF(const std::string&, bool) override { return false; }
 
 private:
     zj_DataBase store;

@@ -6,12 +6,13 @@
 #include "core/zj_BaseObject.h"
 #include "core/zj_MatAdmin.h"
 #include "shape/zj_ParserData.h"
+#include "tests/zj_NoFileSlots.h"
 
 // A reader target that keeps what it is given, as a solid would receive it: counts its
 // prepareBuild calls (a solid clears itself there) and accepts any lists unless told not to.
-class zj_RecordingTarget : public zj_ParserData {
+class zj_RecordingTarget : public zj_NoFileSlots<zj_ParserData> {
 public:
-    zj_RecordingTarget() : zj_ParserData(ZJ_SHAPE) { setMatAdmin(&palette); }
+    zj_RecordingTarget() : zj_NoFileSlots(ZJ_SHAPE) { setMatAdmin(&palette); }
 
     bool buildFromLists(const std::vector<zj_Vector>* p, const std::vector<std::vector<int>>* f,
                         const std::vector<int>* m, int flag) override
@@ -27,19 +28,6 @@ public:
     }
     void prepareBuild() override { ++prepares; }
 
-    // The file slots are the concrete receiver's business; a recording target has none.
-    bool loadSMF(const std::string&) override { return false; }
-    bool loadVRML(const std::string&, bool, bool) override { return false; }
-    bool loadSTL(const std::string&, bool, double) override { return false; }
-    bool loadHRCH(const std::string&) override { return false; }
-    bool load3DC(const std::string&, bool) override { return false; }
-    bool loadDXF(const std::string&, bool) override { return false; }
-    bool loadMQO(const std::string&, const std::string&, int, bool, bool) override { return false; }
-    bool saveVRML(const std::string&, const std::vector<double>*, const std::vector<zj_Vector>*,
-                  const zj_Material*, bool) override { return false; }
-    bool saveVRML(const std::string&, const zj_Material*, bool) override { return false; }
-    bool saveSTL(const std::string&) override { return false; }
-    bool saveDXF(const std::string&, bool) override { return false; }
 
     bool result = true;
     int builds = 0;
