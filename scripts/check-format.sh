@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Shows the C++ files of the tree that differ from .clang-format, with the changes clang-format
+# would make. It only reports: the layout is for people, so it never fails a run.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+if ! command -v clang-format >/dev/null; then
+  echo "format check: clang-format not found, layout not checked"
+  exit 0
+fi
+unformatted=()
+while IFS= read -r f; do
+  clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || unformatted+=("$f")
+done < <(git ls-files '*.cpp' '*.h' 2>/dev/null)
+if [ ${#unformatted[@]} -eq 0 ]; then
+  echo "format check: every C++ file follows .clang-format"
+  exit 0
+fi
+echo "format check: ${#unformatted[@]} file(s) differ from .clang-format (clang-format -i <file> mends them):"
+for f in "${unformatted[@]}"; do
+  echo "--- $f"
+  diff -u "$f" <(clang-format "$f") | tail -n +3 | head -n 40
+done
+exit 0
