@@ -92,9 +92,9 @@ void drawFrames(benchmark::State& state, bool arrays, bool smooth) {
     }
     state.SetItemsProcessed(state.iterations() * count);  // models per second
     // Seconds per model drawn (shown with SI prefixes, e.g. 1.5u = 1.5 microseconds).
-    state.counters["per_model"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * count,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_model"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_SmoothSpheresArrays(benchmark::State& state) { drawFrames(state, true, true); }

@@ -134,8 +134,9 @@ void BM_BMP_Write(benchmark::State& state) {
     const std::string ours = benchFile(alpha ? "w4.bmp" : "w3.bmp");
     picture().writeBMPFile(ours, alpha);
     const std::vector<unsigned char> bytes = fileBytes(ours);
-    sideBySide(state, [&] { return picture().writeBMPFile(ours, alpha); },
-               [&] { return plainWrite(benchFile("plain.bmp"), bytes); });
+    sideBySide(
+        state, [&] { return picture().writeBMPFile(ours, alpha); },
+        [&] { return plainWrite(benchFile("plain.bmp"), bytes); });
 }
 BENCHMARK(BM_BMP_Write)->Arg(0)->Arg(1)->ArgName("alpha")->Unit(benchmark::kMillisecond);
 
@@ -145,7 +146,8 @@ void BM_BMP_Read(benchmark::State& state) {
     picture().writeBMPFile(name, alpha);
     std::vector<unsigned char> bytes = fileBytes(name);
     zj_Image image;
-    sideBySide(state, [&] { return image.readBMPFile(name); }, [&] { return plainRead(name, bytes); });
+    sideBySide(
+        state, [&] { return image.readBMPFile(name); }, [&] { return plainRead(name, bytes); });
 }
 BENCHMARK(BM_BMP_Read)->Arg(0)->Arg(1)->ArgName("alpha")->Unit(benchmark::kMillisecond);
 
@@ -156,8 +158,9 @@ void BM_BMP_ReadBuffer(benchmark::State& state) {
     const std::vector<unsigned char> bytes = fileBytes(name);
     std::vector<unsigned char> copy(bytes.size());
     zj_Image image;
-    sideBySide(state, [&] { return image.readBMPBuffer(bytes.data(), bytes.size()); },
-               [&] { return std::memcpy(copy.data(), bytes.data(), bytes.size()); });
+    sideBySide(
+        state, [&] { return image.readBMPBuffer(bytes.data(), bytes.size()); },
+        [&] { return std::memcpy(copy.data(), bytes.data(), bytes.size()); });
 }
 BENCHMARK(BM_BMP_ReadBuffer)->Unit(benchmark::kMillisecond);
 
@@ -187,8 +190,9 @@ void BM_PNG_Write(benchmark::State& state) {
     const bool alpha = state.range(0) != 0;
     const int channels = alpha ? 4 : 3;
     const std::vector<unsigned char>& rows = plainRows(channels);
-    sideBySide(state, [&] { return picture().savePNG(benchFile("w.png"), alpha); },
-               [&] { return libpngWrite(benchFile("lw.png"), rows, channels); });
+    sideBySide(
+        state, [&] { return picture().savePNG(benchFile("w.png"), alpha); },
+        [&] { return libpngWrite(benchFile("lw.png"), rows, channels); });
 }
 // One call takes about a second (zlib), so a few fixed rounds keep the pair comparable.
 BENCHMARK(BM_PNG_Write)->Arg(0)->Arg(1)->ArgName("alpha")->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -206,7 +210,8 @@ bool libpngRead(const std::string& name, std::vector<unsigned char>& rows) {
     png_read_info(png, info);
     const std::size_t rowBytes = png_get_rowbytes(png, info);
     rows.resize(rowBytes * png_get_image_height(png, info));
-    for (png_uint_32 y = 0; y < png_get_image_height(png, info); ++y) png_read_row(png, &rows[rowBytes * y], nullptr);
+    for (png_uint_32 y = 0; y < png_get_image_height(png, info); ++y)
+        png_read_row(png, &rows[rowBytes * y], nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(f);
@@ -219,7 +224,8 @@ void BM_PNG_Read(benchmark::State& state) {
     picture().savePNG(name, alpha);
     std::vector<unsigned char> rows;
     zj_Image image;
-    sideBySide(state, [&] { return image.readPNGFile(name); }, [&] { return libpngRead(name, rows); });
+    sideBySide(
+        state, [&] { return image.readPNGFile(name); }, [&] { return libpngRead(name, rows); });
 }
 BENCHMARK(BM_PNG_Read)->Arg(0)->Arg(1)->ArgName("alpha")->Unit(benchmark::kMillisecond);
 
@@ -251,8 +257,9 @@ bool libjpegWrite(const std::string& name, const std::vector<unsigned char>& row
 
 void BM_JPEG_Write(benchmark::State& state) {
     const std::vector<unsigned char>& rows = plainRows(3);
-    sideBySide(state, [&] { return picture().saveJPG(benchFile("w.jpg"), 80); },
-               [&] { return libjpegWrite(benchFile("lw.jpg"), rows); });
+    sideBySide(
+        state, [&] { return picture().saveJPG(benchFile("w.jpg"), 80); },
+        [&] { return libjpegWrite(benchFile("lw.jpg"), rows); });
 }
 BENCHMARK(BM_JPEG_Write)->Unit(benchmark::kMillisecond);
 
@@ -280,8 +287,9 @@ void BM_JPEG_Read(benchmark::State& state) {
     picture().saveJPG(name, 80);
     std::vector<unsigned char> rows(std::size_t(kSide) * kSide * 3);
     zj_Image image;
-    sideBySide(state, [&] { return image.loadJPG(name); }, [&] { return libjpegRead(name, rows); });
+    sideBySide(
+        state, [&] { return image.loadJPG(name); }, [&] { return libjpegRead(name, rows); });
 }
 BENCHMARK(BM_JPEG_Read)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

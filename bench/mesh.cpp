@@ -10,13 +10,11 @@
 namespace {
 
 // Divide counts 64 ... 512: 16k to 4.2M triangles.
-void sphereDivides(benchmark::internal::Benchmark* b)
-{
+void sphereDivides(benchmark::internal::Benchmark* b) {
     for (int d : {64, 128, 256, 512}) b->Arg(d);
 }
 
-void BM_BuildSphere(benchmark::State& state)
-{
+void BM_BuildSphere(benchmark::State& state) {
     const int d = int(state.range(0));
     zj_IndexFaceSet mesh;
     // One build first, so the loop measures rebuilding rather than the first touch of
@@ -32,8 +30,7 @@ void BM_BuildSphere(benchmark::State& state)
 BENCHMARK(BM_BuildSphere)->Apply(sphereDivides)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Every vertex moved (a skinned pose), then the vertex normals renewed.
-void BM_MoveAllThenUpdateNormals(benchmark::State& state)
-{
+void BM_MoveAllThenUpdateNormals(benchmark::State& state) {
     const int d = int(state.range(0));
     zj_Sphere sphere(d, 50);
     const int n = sphere.getVertexCount();
@@ -54,14 +51,10 @@ void BM_MoveAllThenUpdateNormals(benchmark::State& state)
     state.SetComplexityN(sphere.getFaceCount());
     state.counters["vertices"] = n;
 }
-BENCHMARK(BM_MoveAllThenUpdateNormals)
-    ->Apply(sphereDivides)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_MoveAllThenUpdateNormals)->Apply(sphereDivides)->Unit(benchmark::kMillisecond)->Complexity();
 
 // One vertex in 64 moved: the update touches only the faces around them.
-void BM_MoveSomeThenUpdateNormals(benchmark::State& state)
-{
+void BM_MoveSomeThenUpdateNormals(benchmark::State& state) {
     const int d = int(state.range(0));
     zj_Sphere sphere(d, 50);
     const int n = sphere.getVertexCount();
@@ -80,9 +73,6 @@ void BM_MoveSomeThenUpdateNormals(benchmark::State& state)
     }
     state.SetComplexityN(sphere.getFaceCount());
 }
-BENCHMARK(BM_MoveSomeThenUpdateNormals)
-    ->Apply(sphereDivides)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_MoveSomeThenUpdateNormals)->Apply(sphereDivides)->Unit(benchmark::kMillisecond)->Complexity();
 
-} // namespace
+}  // namespace

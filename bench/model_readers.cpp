@@ -39,8 +39,7 @@ class Sink : public zj_NoFileSlots<zj_ParserData> {
 public:
     Sink() : zj_NoFileSlots(ZJ_SHAPE) { setMatAdmin(&palette); }
     bool buildFromLists(const std::vector<zj_Vector>* p, const std::vector<std::vector<int>>* f,
-                        const std::vector<int>*, int) override
-    {
+                        const std::vector<int>*, int) override {
         positions = p ? p->size() : 0;
         faces = f ? f->size() : 0;
         return true;
@@ -63,8 +62,7 @@ struct Grid {
     int n;
 };
 
-std::string folder()
-{
+std::string folder() {
     static const std::string dir = [] {
         const std::filesystem::path p =
             std::filesystem::temp_directory_path() / ("zj_bench_models_" + std::to_string(::getpid()));
@@ -75,8 +73,7 @@ std::string folder()
 }
 
 struct RemoveFolder {
-    ~RemoveFolder()
-    {
+    ~RemoveFolder() {
         std::error_code ec;
         std::filesystem::remove_all(folder(), ec);
     }
@@ -84,13 +81,14 @@ struct RemoveFolder {
 
 struct File {
     explicit File(const std::string& path) : f(std::fopen(path.c_str(), "w")) {}
-    ~File() { if (f) std::fclose(f); }
+    ~File() {
+        if (f) std::fclose(f);
+    }
     std::FILE* f;
 };
 
 // ASCII STL with about `facets` triangles, numbers as writers print them ("%e").
-std::string makeSTL(int facets)
-{
+std::string makeSTL(int facets) {
     const std::string path = folder() + "/grid_" + std::to_string(facets) + ".stl";
     if (std::filesystem::exists(path)) return path;
     const Grid g(int(std::sqrt(facets / 2.0)) + 1);
@@ -102,10 +100,16 @@ std::string makeSTL(int facets)
     for (int i = 0; i + 1 < g.n; ++i)
         for (int j = 0; j + 1 < g.n; ++j)
             for (int t = 0; t < 2; ++t) {
-                std::fprintf(out.f, "  facet normal 0.000000e+00 0.000000e+00 1.000000e+00\n    outer loop\n");
+                std::fprintf(out.f,
+                             "  facet normal 0.000000e+00 0.000000e+00 1.000000e+00\n    outer loop\n");
                 corner(i, j);
-                if (t == 0) { corner(i + 1, j); corner(i + 1, j + 1); }
-                else { corner(i + 1, j + 1); corner(i, j + 1); }
+                if (t == 0) {
+                    corner(i + 1, j);
+                    corner(i + 1, j + 1);
+                } else {
+                    corner(i + 1, j + 1);
+                    corner(i, j + 1);
+                }
                 std::fprintf(out.f, "    endloop\n  endfacet\n");
             }
     std::fprintf(out.f, "endsolid grid\n");
@@ -113,8 +117,7 @@ std::string makeSTL(int facets)
 }
 
 // DXF ENTITIES section of about `count` four-corner 3DFACEs.
-std::string makeDXF(int count)
-{
+std::string makeDXF(int count) {
     const std::string path = folder() + "/grid_" + std::to_string(count) + ".dxf";
     if (std::filesystem::exists(path)) return path;
     const Grid g(int(std::sqrt(double(count))) + 1);
@@ -125,29 +128,30 @@ std::string makeDXF(int count)
             std::fprintf(out.f, "  0\n3DFACE\n  8\n0\n");
             const int ci[4] = {i, i + 1, i + 1, i}, cj[4] = {j, j, j + 1, j + 1};
             for (int k = 0; k < 4; ++k)
-                std::fprintf(out.f, " 1%d\n%.6f\n 2%d\n%.6f\n 3%d\n%.6f\n", k, g.x(ci[k]), k,
-                             g.y(cj[k]), k, g.z(ci[k], cj[k]));
+                std::fprintf(out.f, " 1%d\n%.6f\n 2%d\n%.6f\n 3%d\n%.6f\n", k, g.x(ci[k]), k, g.y(cj[k]), k,
+                             g.z(ci[k], cj[k]));
         }
     std::fprintf(out.f, "  0\nENDSEC\n  0\nEOF\n");
     return path;
 }
 
 // A 31-joint skeleton (root with six channels, joints with three) and `frames` frames.
-std::string makeBVH(int frames)
-{
+std::string makeBVH(int frames) {
     const std::string path = folder() + "/walk_" + std::to_string(frames) + ".bvh";
     if (std::filesystem::exists(path)) return path;
     File out(path);
     const int chains = 5, depth = 6;
-    std::fprintf(out.f, "HIERARCHY\nROOT Hips\n{\n\tOFFSET 0.000000 0.000000 0.000000\n"
-                        "\tCHANNELS 6 Xposition Yposition Zposition Zrotation Yrotation Xrotation\n");
+    std::fprintf(out.f,
+                 "HIERARCHY\nROOT Hips\n{\n\tOFFSET 0.000000 0.000000 0.000000\n"
+                 "\tCHANNELS 6 Xposition Yposition Zposition Zrotation Yrotation Xrotation\n");
     for (int c = 0; c < chains; ++c) {
         for (int d = 0; d < depth; ++d)
-            std::fprintf(out.f, "%*sJOINT j%d_%d\n%*s{\n%*sOFFSET %.6f %.6f %.6f\n"
-                                "%*sCHANNELS 3 Zrotation Yrotation Xrotation\n",
+            std::fprintf(out.f,
+                         "%*sJOINT j%d_%d\n%*s{\n%*sOFFSET %.6f %.6f %.6f\n"
+                         "%*sCHANNELS 3 Zrotation Yrotation Xrotation\n",
                          d + 1, "", c, d, d + 1, "", d + 2, "", 1.5 * c, 2.0 + d, -0.5 * d, d + 2, "");
-        std::fprintf(out.f, "%*sEnd Site\n%*s{\n%*sOFFSET 0.000000 1.000000 0.000000\n%*s}\n",
-                     depth + 1, "", depth + 1, "", depth + 2, "", depth + 1, "");
+        std::fprintf(out.f, "%*sEnd Site\n%*s{\n%*sOFFSET 0.000000 1.000000 0.000000\n%*s}\n", depth + 1, "",
+                     depth + 1, "", depth + 2, "", depth + 1, "");
         for (int d = depth; d-- > 0;) std::fprintf(out.f, "%*s}\n", d + 1, "");
     }
     std::fprintf(out.f, "}\nMOTION\nFrames: %d\nFrame Time: 0.008333\n", frames);
@@ -160,8 +164,7 @@ std::string makeBVH(int frames)
     return path;
 }
 
-std::string makeSMF(int faces)
-{
+std::string makeSMF(int faces) {
     const std::string path = folder() + "/grid_" + std::to_string(faces) + ".smf";
     if (std::filesystem::exists(path)) return path;
     const Grid g(int(std::sqrt(faces / 2.0)) + 1);
@@ -177,17 +180,16 @@ std::string makeSMF(int faces)
     return path;
 }
 
-std::string makeVRML(int faces)
-{
+std::string makeVRML(int faces) {
     const std::string path = folder() + "/grid_" + std::to_string(faces) + ".wrl";
     if (std::filesystem::exists(path)) return path;
     const Grid g(int(std::sqrt(faces / 2.0)) + 1);
     File out(path);
-    std::fprintf(out.f, "#VRML V2.0 utf8\n\nShape {\n\tgeometry IndexedFaceSet {\n"
-                        "\t\tcoord Coordinate {\n\t\t\tpoint [\n");
+    std::fprintf(out.f,
+                 "#VRML V2.0 utf8\n\nShape {\n\tgeometry IndexedFaceSet {\n"
+                 "\t\tcoord Coordinate {\n\t\t\tpoint [\n");
     for (int i = 0; i < g.n; ++i)
-        for (int j = 0; j < g.n; ++j)
-            std::fprintf(out.f, "\t\t\t\t%f %f %f,\n", g.x(i), g.y(j), g.z(i, j));
+        for (int j = 0; j < g.n; ++j) std::fprintf(out.f, "\t\t\t\t%f %f %f,\n", g.x(i), g.y(j), g.z(i, j));
     std::fprintf(out.f, "\t\t\t]\n\t\t}\n\t\tcoordIndex [\n");
     for (int i = 0; i + 1 < g.n; ++i)
         for (int j = 0; j + 1 < g.n; ++j) {
@@ -198,32 +200,30 @@ std::string makeVRML(int faces)
     return path;
 }
 
-std::string makeMQO(int faces)
-{
+std::string makeMQO(int faces) {
     const std::string path = folder() + "/grid_" + std::to_string(faces) + ".mqo";
     if (std::filesystem::exists(path)) return path;
     const Grid g(int(std::sqrt(faces / 2.0)) + 1);
     File out(path);
-    std::fprintf(out.f, "Metasequoia Document\nFormat Text Ver 1.0\n\n"
-                        "Material 1 {\n\t\"mat1\" col(1.000 1.000 1.000 1.000) dif(0.800) amb(0.600) "
-                        "emi(0.000) spc(0.000) power(5.00)\n}\nObject \"obj1\" {\n\tvertex %d {\n",
+    std::fprintf(out.f,
+                 "Metasequoia Document\nFormat Text Ver 1.0\n\n"
+                 "Material 1 {\n\t\"mat1\" col(1.000 1.000 1.000 1.000) dif(0.800) amb(0.600) "
+                 "emi(0.000) spc(0.000) power(5.00)\n}\nObject \"obj1\" {\n\tvertex %d {\n",
                  g.n * g.n);
     for (int i = 0; i < g.n; ++i)
-        for (int j = 0; j < g.n; ++j)
-            std::fprintf(out.f, "\t\t%.4f %.4f %.4f\n", g.x(i), g.y(j), g.z(i, j));
+        for (int j = 0; j < g.n; ++j) std::fprintf(out.f, "\t\t%.4f %.4f %.4f\n", g.x(i), g.y(j), g.z(i, j));
     std::fprintf(out.f, "\t}\n\tface %d {\n", 2 * (g.n - 1) * (g.n - 1));
     for (int i = 0; i + 1 < g.n; ++i)
         for (int j = 0; j + 1 < g.n; ++j) {
             const int a = i * g.n + j, b = a + g.n;
-            std::fprintf(out.f, "\t\t3 V(%d %d %d) M(0)\n\t\t3 V(%d %d %d) M(0)\n", a, b, b + 1, a,
-                         b + 1, a + 1);
+            std::fprintf(out.f, "\t\t3 V(%d %d %d) M(0)\n\t\t3 V(%d %d %d) M(0)\n", a, b, b + 1, a, b + 1,
+                         a + 1);
         }
     std::fprintf(out.f, "\t}\n}\nEof\n");
     return path;
 }
 
-void assimpRead(benchmark::State& state, const std::string& path, unsigned flags)
-{
+void assimpRead(benchmark::State& state, const std::string& path, unsigned flags) {
     size_t vertices = 0;
     for (auto _ : state) {
         Assimp::Importer importer;
@@ -241,8 +241,7 @@ void assimpRead(benchmark::State& state, const std::string& path, unsigned flags
 }
 
 template <class Read>
-void oursRead(benchmark::State& state, Read read)
-{
+void oursRead(benchmark::State& state, Read read) {
     Sink sink;
     for (auto _ : state) {
         if (!read(sink)) {
@@ -256,42 +255,51 @@ void oursRead(benchmark::State& state, Read read)
 }
 
 // ---- ASCII STL ----
-void BM_STL_Ours(benchmark::State& s)
-{
+void BM_STL_Ours(benchmark::State& s) {
     const std::string path = makeSTL(int(s.range(0)));
-    oursRead(s, [&](Sink& t) { zj_STLParser r; r.setTarget(&t); return r.readSTLFile(path, false, 0); });
+    oursRead(s, [&](Sink& t) {
+        zj_STLParser r;
+        r.setTarget(&t);
+        return r.readSTLFile(path, false, 0);
+    });
 }
 void BM_STL_Assimp(benchmark::State& s) { assimpRead(s, makeSTL(int(s.range(0))), 0); }
-void BM_STL_OursMerge(benchmark::State& s)
-{
+void BM_STL_OursMerge(benchmark::State& s) {
     const std::string path = makeSTL(int(s.range(0)));
-    oursRead(s, [&](Sink& t) { zj_STLParser r; r.setTarget(&t); return r.readSTLFile(path, true, 0); });
+    oursRead(s, [&](Sink& t) {
+        zj_STLParser r;
+        r.setTarget(&t);
+        return r.readSTLFile(path, true, 0);
+    });
 }
-void BM_STL_AssimpMerge(benchmark::State& s)
-{
+void BM_STL_AssimpMerge(benchmark::State& s) {
     assimpRead(s, makeSTL(int(s.range(0))), aiProcess_JoinIdenticalVertices);
 }
 
 // ---- DXF 3DFACE ----
-void BM_DXF_Ours(benchmark::State& s)
-{
+void BM_DXF_Ours(benchmark::State& s) {
     const std::string path = makeDXF(int(s.range(0)));
-    oursRead(s, [&](Sink& t) { zj_DXFParser r; r.setTarget(&t); return r.readDXFFile(path, false); });
+    oursRead(s, [&](Sink& t) {
+        zj_DXFParser r;
+        r.setTarget(&t);
+        return r.readDXFFile(path, false);
+    });
 }
 void BM_DXF_Assimp(benchmark::State& s) { assimpRead(s, makeDXF(int(s.range(0))), 0); }
-void BM_DXF_OursMerge(benchmark::State& s)
-{
+void BM_DXF_OursMerge(benchmark::State& s) {
     const std::string path = makeDXF(int(s.range(0)));
-    oursRead(s, [&](Sink& t) { zj_DXFParser r; r.setTarget(&t); return r.readDXFFile(path, true); });
+    oursRead(s, [&](Sink& t) {
+        zj_DXFParser r;
+        r.setTarget(&t);
+        return r.readDXFFile(path, true);
+    });
 }
-void BM_DXF_AssimpMerge(benchmark::State& s)
-{
+void BM_DXF_AssimpMerge(benchmark::State& s) {
     assimpRead(s, makeDXF(int(s.range(0))), aiProcess_JoinIdenticalVertices);
 }
 
 // ---- BVH ----
-void BM_BVH_Ours(benchmark::State& s)
-{
+void BM_BVH_Ours(benchmark::State& s) {
     const std::string path = makeBVH(int(s.range(0)));
     int frames = 0;
     for (auto _ : s) {
@@ -309,23 +317,31 @@ void BM_BVH_Ours(benchmark::State& s)
 void BM_BVH_Assimp(benchmark::State& s) { assimpRead(s, makeBVH(int(s.range(0))), 0); }
 
 // ---- formats read by ours alone ----
-void BM_SMF_Ours(benchmark::State& s)
-{
+void BM_SMF_Ours(benchmark::State& s) {
     const std::string path = makeSMF(int(s.range(0)));
-    oursRead(s, [&](Sink& t) { zj_SMFParser r; r.setTarget(&t); return r.readSMFFile(path); });
+    oursRead(s, [&](Sink& t) {
+        zj_SMFParser r;
+        r.setTarget(&t);
+        return r.readSMFFile(path);
+    });
 }
-void BM_VRML_Ours(benchmark::State& s)
-{
+void BM_VRML_Ours(benchmark::State& s) {
     const std::string path = makeVRML(int(s.range(0)));
-    oursRead(s, [&](Sink& t) { zj_VRMLParser r; r.setTarget(&t); return r.readVRMLFile(path, false, false); });
+    oursRead(s, [&](Sink& t) {
+        zj_VRMLParser r;
+        r.setTarget(&t);
+        return r.readVRMLFile(path, false, false);
+    });
 }
-void BM_VRML_OursMerge(benchmark::State& s)
-{
+void BM_VRML_OursMerge(benchmark::State& s) {
     const std::string path = makeVRML(int(s.range(0)));
-    oursRead(s, [&](Sink& t) { zj_VRMLParser r; r.setTarget(&t); return r.readVRMLFile(path, false, true); });
+    oursRead(s, [&](Sink& t) {
+        zj_VRMLParser r;
+        r.setTarget(&t);
+        return r.readVRMLFile(path, false, true);
+    });
 }
-void BM_MQO_Ours(benchmark::State& s)
-{
+void BM_MQO_Ours(benchmark::State& s) {
     const std::string path = makeMQO(int(s.range(0)));
     oursRead(s, [&](Sink& t) {
         zj_MQOParser r;
@@ -356,8 +372,7 @@ ZJ_PAIR(BM_MQO_Ours, 20000, 200000);
 // after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
             const std::string name = r.run_name.str();
@@ -370,8 +385,7 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    void Finalize() override
-    {
+    void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nRatios of CPU time (below 1: the first is faster)\n");
         for (const auto& entry : cpu) {
@@ -387,14 +401,14 @@ public:
                 return it == cpu.end() ? 0.0 : it->second;
             };
             if (reader == "Ours" && other("Assimp") > 0)
-                std::printf("  %-5s %8s  ours / Assimp             %.2f\n", format.c_str(),
-                            size.c_str() + 1, entry.second / other("Assimp"));
+                std::printf("  %-5s %8s  ours / Assimp             %.2f\n", format.c_str(), size.c_str() + 1,
+                            entry.second / other("Assimp"));
             if (reader == "OursMerge" && other("AssimpMerge") > 0)
-                std::printf("  %-5s %8s  ours merge / Assimp merge %.2f\n", format.c_str(),
-                            size.c_str() + 1, entry.second / other("AssimpMerge"));
+                std::printf("  %-5s %8s  ours merge / Assimp merge %.2f\n", format.c_str(), size.c_str() + 1,
+                            entry.second / other("AssimpMerge"));
             if (reader == "OursMerge" && other("Ours") > 0)
-                std::printf("  %-5s %8s  ours merge / ours plain   %.2f\n", format.c_str(),
-                            size.c_str() + 1, entry.second / other("Ours"));
+                std::printf("  %-5s %8s  ours merge / ours plain   %.2f\n", format.c_str(), size.c_str() + 1,
+                            entry.second / other("Ours"));
         }
     }
 
@@ -405,8 +419,7 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     RemoveFolder cleanup;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

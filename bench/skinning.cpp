@@ -31,10 +31,11 @@ constexpr int kKeys = 24;
 // A strip of n vertices (n a multiple of 3 is not needed: triangles (i, i+1, i+2) for every
 // third i) inside Frame Root with four child bones. With `skin`, every vertex is weighted
 // 0.25 on each bone, and an animation set turns each bone about its own axis over kKeys ticks.
-std::string generateX(int n, bool skin)
-{
+std::string generateX(int n, bool skin) {
     std::string text = "xof 0303txt 0032\nFrame Root {\n";
-    text += "  FrameTransformMatrix {\n    1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;\n  }\n";
+    text +=
+        "  FrameTransformMatrix {\n    1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;\n  "
+        "}\n";
     for (int b = 0; b < kBones; ++b) {
         text += "  Frame Bone" + std::to_string(b) + " {\n";
         text += "    FrameTransformMatrix {\n      1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0," +
@@ -71,8 +72,8 @@ std::string generateX(int n, bool skin)
             text += "    AnimationKey {\n      0;\n      " + std::to_string(kKeys) + ";\n";
             for (int k = 0; k < kKeys; ++k) {
                 const double half = 0.5 * 0.1 * k * (b + 1);
-                std::snprintf(line, sizeof line, "      %d;4;%.6f,0.0,%.6f,0.0;;%s\n", k,
-                              -std::cos(half), std::sin(half), k + 1 < kKeys ? "," : ";");
+                std::snprintf(line, sizeof line, "      %d;4;%.6f,0.0,%.6f,0.0;;%s\n", k, -std::cos(half),
+                              std::sin(half), k + 1 < kKeys ? "," : ";");
                 text += line;
             }
             text += "    }\n    AnimationKey {\n      1;\n      1;\n      0;3;1.0,1.0,1.0;;;\n    }\n";
@@ -86,13 +87,11 @@ std::string generateX(int n, bool skin)
 
 // The generated files, removed with their folder when the program ends.
 struct ScratchFolder {
-    ScratchFolder()
-    {
+    ScratchFolder() {
         char pattern[] = "/tmp/zj_bench_x_XXXXXX";
         if (const char* made = ::mkdtemp(pattern)) dir = made;
     }
-    ~ScratchFolder()
-    {
+    ~ScratchFolder() {
         std::error_code ec;
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
@@ -100,8 +99,7 @@ struct ScratchFolder {
 };
 
 // Writes the file once per size and kind.
-std::string fileFor(int n, bool skin)
-{
+std::string fileFor(int n, bool skin) {
     static const ScratchFolder scratch;
     const std::string path =
         (scratch.dir / ((skin ? "skin_" : "plain_") + std::to_string(n) + ".x")).string();
@@ -117,8 +115,7 @@ std::string fileFor(int n, bool skin)
 
 // One pose of every vertex from its four bones (the controller's frames first, then every
 // vertex moved), at a time between two keys so the slerp runs too.
-void BM_PoseSkinnedMesh(benchmark::State& state)
-{
+void BM_PoseSkinnedMesh(benchmark::State& state) {
     const int n = int(state.range(0));
     zj_IndexFaceSet mesh;
     if (!mesh.loadD3DX(fileFor(n, true), "", 1)) {
@@ -136,13 +133,16 @@ void BM_PoseSkinnedMesh(benchmark::State& state)
         benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_PoseSkinnedMesh)
-    ->Arg(10000)->Arg(30000)->Arg(100000)->Arg(300000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // Reading a .x text file of n vertices and n / 3 triangles into a face set (normals included),
 // without skin data.
-void BM_LoadXFile(benchmark::State& state)
-{
+void BM_LoadXFile(benchmark::State& state) {
     const int n = int(state.range(0));
     const std::string path = fileFor(n, false);
     for (auto _ : state) {
@@ -154,16 +154,17 @@ void BM_LoadXFile(benchmark::State& state)
         benchmark::DoNotOptimize(mesh.getPositionArray().data());
     }
     state.SetComplexityN(n);
-    state.SetBytesProcessed(int64_t(state.iterations()) *
-                            int64_t(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_LoadXFile)
-    ->Arg(100000)->Arg(300000)->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // The same read with four bones of weights and an animation set over every vertex.
-void BM_LoadSkinnedXFile(benchmark::State& state)
-{
+void BM_LoadSkinnedXFile(benchmark::State& state) {
     const int n = int(state.range(0));
     const std::string path = fileFor(n, true);
     for (auto _ : state) {
@@ -177,16 +178,18 @@ void BM_LoadSkinnedXFile(benchmark::State& state)
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_LoadSkinnedXFile)
-    ->Arg(30000)->Arg(100000)->Arg(300000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // A reader target that only keeps the lists it is given, so a read stops at the parsed mesh.
 class KeepLists : public zj_NoFileSlots<zj_ParserData> {
 public:
     KeepLists() : zj_NoFileSlots(ZJ_SHAPE) {}
     bool buildFromLists(const std::vector<zj_Vector>* p, const std::vector<std::vector<int>>* f,
-                        const std::vector<int>*, int) override
-    {
+                        const std::vector<int>*, int) override {
         vertices = p ? p->size() : 0;
         faces = f ? f->size() : 0;
         return true;
@@ -197,8 +200,7 @@ public:
     size_t faces = 0;
 };
 
-void BM_ParseXFile(benchmark::State& state)
-{
+void BM_ParseXFile(benchmark::State& state) {
     const int n = int(state.range(0));
     const std::string path = fileFor(n, false);
     for (auto _ : state) {
@@ -212,15 +214,16 @@ void BM_ParseXFile(benchmark::State& state)
         benchmark::DoNotOptimize(target.faces);
     }
     state.SetComplexityN(n);
-    state.SetBytesProcessed(int64_t(state.iterations()) *
-                            int64_t(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_ParseXFile)
-    ->Arg(100000)->Arg(300000)->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
-void BM_ParseXFile_Assimp(benchmark::State& state)
-{
+void BM_ParseXFile_Assimp(benchmark::State& state) {
     const int n = int(state.range(0));
     const std::string path = fileFor(n, false);
     for (auto _ : state) {
@@ -233,11 +236,13 @@ void BM_ParseXFile_Assimp(benchmark::State& state)
         benchmark::DoNotOptimize(scene->mMeshes[0]->mVertices);
     }
     state.SetComplexityN(n);
-    state.SetBytesProcessed(int64_t(state.iterations()) *
-                            int64_t(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_ParseXFile_Assimp)
-    ->Arg(100000)->Arg(300000)->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -45,7 +45,8 @@ Torus torus(int n) {
     }
     auto id = [n](int i, int j) { return (i % n) * n + (j % n) + 1; };
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) t.faces.push_back({id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)});
+        for (int j = 0; j < n; ++j)
+            t.faces.push_back({id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)});
     return t;
 }
 
@@ -137,6 +138,11 @@ void BM_ContractEdgesThenUndo(benchmark::State& state) {
     state.SetComplexityN(wanted);
     state.counters["contractions"] = done;
 }
-BENCHMARK(BM_ContractEdgesThenUndo)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ContractEdgesThenUndo)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

@@ -49,8 +49,7 @@ void recordQuads(zj_Operation& op, long n) {
     for (int q = 0; op.getHistory().GetComIndex() + 1 < n; ++q) {
         const double x = 3.0 * (q % 1000), y = 3.0 * (q / 1000);
         zj_Vertex* v[4] = {op.makeVertex(zj_Vector(x, y, 0)), op.makeVertex(zj_Vector(x + 1, y, 0)),
-                           op.makeVertex(zj_Vector(x + 1, y + 1, 0)),
-                           op.makeVertex(zj_Vector(x, y + 1, 0))};
+                           op.makeVertex(zj_Vector(x + 1, y + 1, 0)), op.makeVertex(zj_Vector(x, y + 1, 0))};
         zj_Edge* e[4];
         e[0] = op.makeEdge(v[0], v[1]);
         for (int k = 1; k < 3; ++k) {

@@ -10,10 +10,13 @@ class zj_Angle {
 public:
     double head, pitch, bank;
 
-    zj_Angle(double head = 0, double pitch = 0, double bank = 0)
-        : head(head), pitch(pitch), bank(bank) {}
+    zj_Angle(double head = 0, double pitch = 0, double bank = 0) : head(head), pitch(pitch), bank(bank) {}
 
-    void set(double h, double p, double b) { head = h; pitch = p; bank = b; }
+    void set(double h, double p, double b) {
+        head = h;
+        pitch = p;
+        bank = b;
+    }
 
     // Unlike the vector and matrix dumps these are reports with a header: class "zj_Angle",
     // method "Print", code 1 with "Angle = (%g, %g, %g)".

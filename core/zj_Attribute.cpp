@@ -19,8 +19,8 @@ long findSlot(const std::unique_ptr<zj_AttributeData::Table<K, V>>& table, const
 }
 
 template <class K, class V>
-bool setValue(std::unique_ptr<zj_AttributeData::Table<K, V>>& table, const K& key,
-              const V& value, const char* method) {
+bool setValue(std::unique_ptr<zj_AttributeData::Table<K, V>>& table, const K& key, const V& value,
+              const char* method) {
     if (!isValidKey(key)) {
         zj_reportError("zj_Attribute", method, 1, "Key Value Error.");
         return false;
@@ -67,8 +67,8 @@ std::unique_ptr<zj_AttributeData::Table<K, V>> clone(
 }  // namespace
 
 zj_AttributeData::zj_AttributeData(const zj_AttributeData& other)
-    : ii(clone(other.ii)), id(clone(other.id)), is(clone(other.is)),
-      si(clone(other.si)), sd(clone(other.sd)), ss(clone(other.ss)) {}
+    : ii(clone(other.ii)), id(clone(other.id)), is(clone(other.is)), si(clone(other.si)), sd(clone(other.sd)),
+      ss(clone(other.ss)) {}
 
 zj_AttributeData& zj_AttributeData::operator=(const zj_AttributeData& other) {
     if (this != &other) {
@@ -131,8 +131,7 @@ zj_Attribute::zj_Attribute(const zj_Attribute& other)
     : data(other.data ? std::make_unique<zj_AttributeData>(*other.data) : nullptr) {}
 
 zj_Attribute& zj_Attribute::operator=(const zj_Attribute& other) {
-    if (this != &other)
-        data = other.data ? std::make_unique<zj_AttributeData>(*other.data) : nullptr;
+    if (this != &other) data = other.data ? std::make_unique<zj_AttributeData>(*other.data) : nullptr;
     return *this;
 }
 
@@ -143,15 +142,9 @@ zj_AttributeData& zj_Attribute::storage() {
 
 bool zj_Attribute::setAttrII(int key, int value) { return storage().setAttrII(key, value); }
 bool zj_Attribute::setAttrID(int key, double value) { return storage().setAttrID(key, value); }
-bool zj_Attribute::setAttrIS(int key, const std::string& value) {
-    return storage().setAttrIS(key, value);
-}
-bool zj_Attribute::setAttrSI(const std::string& key, int value) {
-    return storage().setAttrSI(key, value);
-}
-bool zj_Attribute::setAttrSD(const std::string& key, double value) {
-    return storage().setAttrSD(key, value);
-}
+bool zj_Attribute::setAttrIS(int key, const std::string& value) { return storage().setAttrIS(key, value); }
+bool zj_Attribute::setAttrSI(const std::string& key, int value) { return storage().setAttrSI(key, value); }
+bool zj_Attribute::setAttrSD(const std::string& key, double value) { return storage().setAttrSD(key, value); }
 bool zj_Attribute::setAttrSS(const std::string& key, const std::string& value) {
     return storage().setAttrSS(key, value);
 }

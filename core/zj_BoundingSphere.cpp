@@ -8,9 +8,7 @@ constexpr double kTolerance = 1e-8;
 
 double dot(const zj_Vector& a, const zj_Vector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-zj_Vector minus(const zj_Vector& a, const zj_Vector& b) {
-    return zj_Vector(a.x - b.x, a.y - b.y, a.z - b.z);
-}
+zj_Vector minus(const zj_Vector& a, const zj_Vector& b) { return zj_Vector(a.x - b.x, a.y - b.y, a.z - b.z); }
 
 }  // namespace
 

@@ -57,8 +57,6 @@ void zj_Color::init(double r, double g, double b, double a) {
 }
 
 bool operator==(const zj_Color& a, const zj_Color& b) {
-    return std::fabs(a.getR() - b.getR()) < kTolerance &&
-           std::fabs(a.getG() - b.getG()) < kTolerance &&
-           std::fabs(a.getB() - b.getB()) < kTolerance &&
-           std::fabs(a.getA() - b.getA()) < kTolerance;
+    return std::fabs(a.getR() - b.getR()) < kTolerance && std::fabs(a.getG() - b.getG()) < kTolerance &&
+           std::fabs(a.getB() - b.getB()) < kTolerance && std::fabs(a.getA() - b.getA()) < kTolerance;
 }

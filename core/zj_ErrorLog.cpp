@@ -38,8 +38,7 @@ zj_detail::ErrorLogInit::~ErrorLogInit() { errorLogStorage.release(); }
 
 // ---- zj_ErrorRecord ----
 
-void zj_ErrorRecord::set(const std::string& cls, const std::string& method, int c,
-                         const std::string& msg) {
+void zj_ErrorRecord::set(const std::string& cls, const std::string& method, int c, const std::string& msg) {
     className = cls;
     methodName = method;
     code = c;
@@ -81,9 +80,7 @@ void zj_ErrorWindow::putText(const std::string& text) {
     appendToTextWindow(errorWindow, errorBrowser, "ZJ Error Window", text);
 }
 
-zj_AlertHook zj_ErrorWindow::setAlertHook(zj_AlertHook hook) {
-    return std::exchange(alertHook, hook);
-}
+zj_AlertHook zj_ErrorWindow::setAlertHook(zj_AlertHook hook) { return std::exchange(alertHook, hook); }
 
 Fl_Window* zj_ErrorWindow::getWindow() { return errorWindow; }
 Fl_Multi_Browser* zj_ErrorWindow::getBrowser() { return errorBrowser; }
@@ -94,8 +91,8 @@ void zj_ErrorWindow::destroyWindow() {
     errorBrowser = nullptr;
 }
 
-void zj_ErrorWindow::appendToTextWindow(Fl_Window*& window, Fl_Multi_Browser*& browser,
-                                        const char* title, const std::string& text) {
+void zj_ErrorWindow::appendToTextWindow(Fl_Window*& window, Fl_Multi_Browser*& browser, const char* title,
+                                        const std::string& text) {
     if (!window) {
         window = new Fl_Window(320, 520, title);
         browser = new Fl_Multi_Browser(10, 10, 300, 500);
@@ -125,21 +122,20 @@ zj_ErrorLog::~zj_ErrorLog() {
 
 void zj_ErrorLog::enqueue(std::unique_ptr<zj_ErrorRecord> record) {
     queue.push_back(std::move(record));
-    if (mode == ZJ_ERR_ALERT || mode == ZJ_ERR_STDERR || mode == ZJ_ERR_STDOUT ||
-        mode == ZJ_ERR_WINDOW || mode == ZJ_ERR_FILE)
+    if (mode == ZJ_ERR_ALERT || mode == ZJ_ERR_STDERR || mode == ZJ_ERR_STDOUT || mode == ZJ_ERR_WINDOW ||
+        mode == ZJ_ERR_FILE)
         putNext();
 }
 
-void zj_ErrorLog::addError(const std::string& className, const std::string& methodName,
-                           int code, const std::string& message) {
+void zj_ErrorLog::addError(const std::string& className, const std::string& methodName, int code,
+                           const std::string& message) {
     if (mode == ZJ_ERR_DISCARD) return;
     auto record = std::make_unique<zj_ErrorRecord>();
     record->set(className, methodName, code, message);
     enqueue(std::move(record));
 }
 
-void zj_ErrorLog::addError(const std::string& className, const std::string& methodName,
-                           int code) {
+void zj_ErrorLog::addError(const std::string& className, const std::string& methodName, int code) {
     if (mode == ZJ_ERR_DISCARD) return;
     auto record = std::make_unique<zj_ErrorRecord>();
     record->set(className, methodName, code);
@@ -159,26 +155,17 @@ bool zj_ErrorLog::putNext() {
     queue.pop_front();
     switch (mode) {
     case ZJ_ERR_ALERT:
-    case ZJ_ERR_ALERT_QUEUE:
-        errorWindow.alert(text);
-        break;
+    case ZJ_ERR_ALERT_QUEUE: errorWindow.alert(text); break;
     case ZJ_ERR_STDERR:
-    case ZJ_ERR_STDERR_QUEUE:
-        std::fprintf(stderr, "%s\n", text.c_str());
-        break;
+    case ZJ_ERR_STDERR_QUEUE: std::fprintf(stderr, "%s\n", text.c_str()); break;
     case ZJ_ERR_STDOUT:
-    case ZJ_ERR_STDOUT_QUEUE:
-        std::fprintf(stdout, "%s\n", text.c_str());
-        break;
+    case ZJ_ERR_STDOUT_QUEUE: std::fprintf(stdout, "%s\n", text.c_str()); break;
     case ZJ_ERR_WINDOW:
-    case ZJ_ERR_WINDOW_QUEUE:
-        errorWindow.putText(text);
-        break;
+    case ZJ_ERR_WINDOW_QUEUE: errorWindow.putText(text); break;
     case ZJ_ERR_FILE:
         if (file) std::fprintf(file.get(), "%s\n", text.c_str());
         break;
-    default:
-        break;
+    default: break;
     }
     return true;
 }

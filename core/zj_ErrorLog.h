@@ -14,16 +14,16 @@ class Fl_Multi_Browser;
 // "queue" modes keep reports until zj_putNextError writes the oldest. Any other value
 // queues reports and writes nothing when they are taken off the queue.
 enum zj_ErrorMode {
-    ZJ_ERR_DISCARD = 0,      // reports are dropped without being stored (the start mode)
-    ZJ_ERR_ALERT = 1,        // FLTK alert box
+    ZJ_ERR_DISCARD = 0,  // reports are dropped without being stored (the start mode)
+    ZJ_ERR_ALERT = 1,    // FLTK alert box
     ZJ_ERR_ALERT_QUEUE = 2,
-    ZJ_ERR_STDERR = 3,       // text then "\n" on stderr (not flushed)
+    ZJ_ERR_STDERR = 3,  // text then "\n" on stderr (not flushed)
     ZJ_ERR_STDERR_QUEUE = 4,
-    ZJ_ERR_STDOUT = 5,       // text then "\n" on stdout (not flushed)
+    ZJ_ERR_STDOUT = 5,  // text then "\n" on stdout (not flushed)
     ZJ_ERR_STDOUT_QUEUE = 6,
-    ZJ_ERR_WINDOW = 7,       // the "ZJ Error Window"
+    ZJ_ERR_WINDOW = 7,  // the "ZJ Error Window"
     ZJ_ERR_WINDOW_QUEUE = 8,
-    ZJ_ERR_FILE = 9,         // text then "\n" to the file of zj_setErrorFile; nothing without one
+    ZJ_ERR_FILE = 9,  // text then "\n" to the file of zj_setErrorFile; nothing without one
 };
 
 // One report. With the header flag set the written text is
@@ -89,8 +89,8 @@ public:
     // titled `title` holding a 300 x 500 multi browser when `window` is null, adds every
     // line of `text` with "\t\t\t " appended (a final piece after the last line feed only
     // when it is not empty) and scrolls to the last line.
-    static void appendToTextWindow(Fl_Window*& window, Fl_Multi_Browser*& browser,
-                                   const char* title, const std::string& text);
+    static void appendToTextWindow(Fl_Window*& window, Fl_Multi_Browser*& browser, const char* title,
+                                   const std::string& text);
 };
 
 // The process-wide report queue. It owns its queued records.

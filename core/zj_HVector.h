@@ -14,11 +14,26 @@ public:
     zj_HVector(const zj_HVector& h) = default;
 
     // Stores x, y, z and marks the vector as a position (w = 1).
-    void set(double nx, double ny, double nz) override { zj_Vector::set(nx, ny, nz); w = 1; }
-    void set(double nx, double ny, double nz, double nw) { zj_Vector::set(nx, ny, nz); w = nw; }
-    void set(const zj_Vector& v) { zj_Vector::set(v.x, v.y, v.z); w = 1; }
-    void set(const zj_Vector& v, double nw) { zj_Vector::set(v.x, v.y, v.z); w = nw; }
-    void init() override { zj_Vector::init(); w = 1; }
+    void set(double nx, double ny, double nz) override {
+        zj_Vector::set(nx, ny, nz);
+        w = 1;
+    }
+    void set(double nx, double ny, double nz, double nw) {
+        zj_Vector::set(nx, ny, nz);
+        w = nw;
+    }
+    void set(const zj_Vector& v) {
+        zj_Vector::set(v.x, v.y, v.z);
+        w = 1;
+    }
+    void set(const zj_Vector& v, double nw) {
+        zj_Vector::set(v.x, v.y, v.z);
+        w = nw;
+    }
+    void init() override {
+        zj_Vector::init();
+        w = 1;
+    }
     // "HVector(name) = (x, y, z, w)" through the error log's message output.
     void Print(const std::string& name) const override;
     // "HVector = (x, y, z, w)".
@@ -26,7 +41,11 @@ public:
 
     zj_HVector& operator=(const zj_HVector& h) = default;
     // A plain vector carries no w: the result is always a position (w = 1).
-    zj_HVector& operator=(const zj_Vector& v) { zj_Vector::set(v.x, v.y, v.z); w = 1; return *this; }
+    zj_HVector& operator=(const zj_Vector& v) {
+        zj_Vector::set(v.x, v.y, v.z);
+        w = 1;
+        return *this;
+    }
 
     zj_Vector getVector() const { return zj_Vector(x, y, z); }
     void setW(double nw) { w = nw; }

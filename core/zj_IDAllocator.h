@@ -37,6 +37,6 @@ public:
 private:
     int first = 0;
     int last = -1;
-    std::vector<int> freed;            // released IDs, most recent at the back
-    std::vector<unsigned char> used;   // index id - first: 1 in use, 0 released
+    std::vector<int> freed;           // released IDs, most recent at the back
+    std::vector<unsigned char> used;  // index id - first: 1 in use, 0 released
 };

@@ -30,8 +30,7 @@ zj_detail::GlobalStorage<GlobalMaterials> materialsStorage;
 
 }  // namespace
 
-zj_Material (&zj_predefinedMaterials)[ZJ_PREDEFINED_MATERIAL_COUNT] =
-    materialsStorage.get().predefined;
+zj_Material (&zj_predefinedMaterials)[ZJ_PREDEFINED_MATERIAL_COUNT] = materialsStorage.get().predefined;
 const zj_Material& zj_fallbackMaterial = materialsStorage.get().fallback;
 
 zj_detail::MaterialsInit::MaterialsInit() { materialsStorage.acquire(); }
@@ -39,20 +38,14 @@ zj_detail::MaterialsInit::MaterialsInit() { materialsStorage.acquire(); }
 zj_detail::MaterialsInit::~MaterialsInit() { materialsStorage.release(); }
 
 zj_Material::zj_Material()
-    : zj_BaseObject(ZJ_MATERIAL),
-      ambient(0.2f, 0.2f, 0.2f),
-      diffuse(0.2f, 0.2f, 0.2f),
-      emission(0.2f, 0.2f, 0.2f),
-      specular(0.2f, 0.2f, 0.2f) {
+    : zj_BaseObject(ZJ_MATERIAL), ambient(0.2f, 0.2f, 0.2f), diffuse(0.2f, 0.2f, 0.2f),
+      emission(0.2f, 0.2f, 0.2f), specular(0.2f, 0.2f, 0.2f) {
     init();
 }
 
 zj_Material::zj_Material(const zj_Material& other)
-    : zj_BaseObject(ZJ_MATERIAL),
-      ambient(0.2f, 0.2f, 0.2f),
-      diffuse(0.2f, 0.2f, 0.2f),
-      emission(0.2f, 0.2f, 0.2f),
-      specular(0.2f, 0.2f, 0.2f) {
+    : zj_BaseObject(ZJ_MATERIAL), ambient(0.2f, 0.2f, 0.2f), diffuse(0.2f, 0.2f, 0.2f),
+      emission(0.2f, 0.2f, 0.2f), specular(0.2f, 0.2f, 0.2f) {
     *this = other;
 }
 
@@ -99,9 +92,7 @@ void zj_Material::setShininess(float value) {
 
 void zj_Material::setShininess(double value) { setShininess(narrowShininess(value)); }
 
-void zj_Material::setColor(zj_Color& target, float r, float g, float b) {
-    target.init(r, g, b, alpha);
-}
+void zj_Material::setColor(zj_Color& target, float r, float g, float b) { target.init(r, g, b, alpha); }
 
 void zj_Material::setColor(zj_Color& target, const zj_Color& color) {
     target.init(color.getR(), color.getG(), color.getB(), color.getA());
@@ -170,8 +161,13 @@ bool operator==(const zj_Material& a, const zj_Material& b) {
 namespace {
 
 // One row of the predefined table; a negative first value marks an empty cell (the default).
-struct Rgb { float r, g, b; };
-struct PredefinedRow { Rgb ambient, diffuse, specular; float shininess; };
+struct Rgb {
+    float r, g, b;
+};
+struct PredefinedRow {
+    Rgb ambient, diffuse, specular;
+    float shininess;
+};
 constexpr Rgb kNone{-1.0f, 0.0f, 0.0f};
 constexpr float kNoShininess = -1.0f;
 
@@ -229,8 +225,7 @@ void zj_initPredefinedMaterials() {
         m.init();
         if (hasValue(row.ambient)) m.setAmbient(row.ambient.r, row.ambient.g, row.ambient.b);
         if (hasValue(row.diffuse)) m.setDiffuse(row.diffuse.r, row.diffuse.g, row.diffuse.b);
-        if (hasValue(row.specular))
-            m.setSpecular(row.specular.r, row.specular.g, row.specular.b);
+        if (hasValue(row.specular)) m.setSpecular(row.specular.r, row.specular.g, row.specular.b);
         if (row.shininess >= 0.0f) m.setShininess(row.shininess);
     }
 }

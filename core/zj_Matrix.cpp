@@ -14,8 +14,7 @@ using Elements = double[4][4];
 void multiply(const Elements& a, const Elements& b, Elements& out) {
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
-            out[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j] +
-                        a[i][3] * b[3][j];
+            out[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j] + a[i][3] * b[3][j];
         }
     }
 }
@@ -108,19 +107,24 @@ void zj_OrthoMatrix::setRotation(double angle, int axis) {
     double c = std::cos(angle), s = std::sin(angle);
     switch (axis) {
     case 0:
-        m[1][1] = c; m[1][2] = -s;
-        m[2][1] = s; m[2][2] = c;
+        m[1][1] = c;
+        m[1][2] = -s;
+        m[2][1] = s;
+        m[2][2] = c;
         break;
     case 1:
-        m[0][0] = c; m[0][2] = s;
-        m[2][0] = -s; m[2][2] = c;
+        m[0][0] = c;
+        m[0][2] = s;
+        m[2][0] = -s;
+        m[2][2] = c;
         break;
     case 2:
-        m[0][0] = c; m[0][1] = -s;
-        m[1][0] = s; m[1][1] = c;
+        m[0][0] = c;
+        m[0][1] = -s;
+        m[1][0] = s;
+        m[1][1] = c;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -150,14 +154,11 @@ void zj_OrthoMatrix::setAngle(double head, double pitch, double bank) {
     m[2][2] = ch * cp;
 }
 
-void zj_OrthoMatrix::setAngle(const zj_Angle& angle) {
-    setAngle(angle.head, angle.pitch, angle.bank);
-}
+void zj_OrthoMatrix::setAngle(const zj_Angle& angle) { setAngle(angle.head, angle.pitch, angle.bank); }
 
 bool zj_OrthoMatrix::inverse() {
     double t[3];
-    for (int i = 0; i < 3; ++i)
-        t[i] = -(m[0][i] * m[0][3] + m[1][i] * m[1][3] + m[2][i] * m[2][3]);
+    for (int i = 0; i < 3; ++i) t[i] = -(m[0][i] * m[0][3] + m[1][i] * m[1][3] + m[2][i] * m[2][3]);
     for (int i = 0; i < 3; ++i) {
         for (int j = i + 1; j < 3; ++j) std::swap(m[i][j], m[j][i]);
         m[i][3] = t[i];
@@ -307,9 +308,15 @@ zj_Vector& operator*=(zj_Vector& v, const zj_OrthoMatrix& m) {
 zj_Vector zj_basisCoordinates(const zj_Vector& v, const zj_Vector& a, const zj_Vector& b,
                               const zj_Vector& c) {
     zj_Matrix basis;
-    basis[0][0] = a.x; basis[0][1] = b.x; basis[0][2] = c.x;
-    basis[1][0] = a.y; basis[1][1] = b.y; basis[1][2] = c.y;
-    basis[2][0] = a.z; basis[2][1] = b.z; basis[2][2] = c.z;
+    basis[0][0] = a.x;
+    basis[0][1] = b.x;
+    basis[0][2] = c.x;
+    basis[1][0] = a.y;
+    basis[1][1] = b.y;
+    basis[1][2] = c.y;
+    basis[2][0] = a.z;
+    basis[2][1] = b.z;
+    basis[2][2] = c.z;
     if (!basis.inverse()) return zj_Vector(0, 0, 0);
     zj_HVector r = basis * zj_HVector(v, 1);
     return r.getVector();

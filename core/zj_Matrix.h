@@ -111,5 +111,4 @@ zj_Vector& operator*=(zj_Vector& v, const zj_OrthoMatrix& m);
 
 // The coefficients (s, t, u) with s a + t b + u c = v, by the general inverse of the matrix
 // whose columns are a, b, c; the zero vector when that matrix is singular.
-zj_Vector zj_basisCoordinates(const zj_Vector& v, const zj_Vector& a, const zj_Vector& b,
-                              const zj_Vector& c);
+zj_Vector zj_basisCoordinates(const zj_Vector& v, const zj_Vector& a, const zj_Vector& b, const zj_Vector& c);

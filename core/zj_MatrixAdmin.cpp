@@ -31,15 +31,8 @@ zj_OrthoMatrix axisRotationThrough(const zj_Vector& o, int axis, double theta) {
 }  // namespace
 
 zj_MatrixAdmin::zj_MatrixAdmin(int objectType)
-    : zj_BaseObject(objectType),
-      position(zj_Vector(0, 0, 0), 1),
-      direction(zj_Vector(0, 0, -1), 0),
-      upVector(zj_Vector(0, 1, 0), 0),
-      angle(0, 0, 0),
-      scale(1),
-      xScale(1),
-      yScale(1),
-      zScale(1),
+    : zj_BaseObject(objectType), position(zj_Vector(0, 0, 0), 1), direction(zj_Vector(0, 0, -1), 0),
+      upVector(zj_Vector(0, 1, 0), 0), angle(0, 0, 0), scale(1), xScale(1), yScale(1), zScale(1),
       scaleMode(false) {
     rebuildMatrix(true);
 }
@@ -210,8 +203,7 @@ zj_Vector zj_MatrixAdmin::rotateByAngle(const zj_Vector& v, const zj_Angle& a) {
     return (r * zj_HVector(v, 0)).getVector();
 }
 
-zj_OrthoMatrix zj_MatrixAdmin::lineRotationMatrix(const zj_Vector& a, const zj_Vector& b,
-                                                  double theta) {
+zj_OrthoMatrix zj_MatrixAdmin::lineRotationMatrix(const zj_Vector& a, const zj_Vector& b, double theta) {
     zj_Angle hp(0, 0, 0);
     VectorToHeadPitch(hp, b - a);
     zj_OrthoMatrix turned, frame;
@@ -245,8 +237,8 @@ bool zj_MatrixAdmin::rotateAxis(RotationKind kind, const zj_Vector& o, int axis,
     return true;
 }
 
-bool zj_MatrixAdmin::rotateLine(RotationKind kind, const char* method, int code,
-                                const zj_Vector& a, const zj_Vector& b, double theta) {
+bool zj_MatrixAdmin::rotateLine(RotationKind kind, const char* method, int code, const zj_Vector& a,
+                                const zj_Vector& b, double theta) {
     if (a == b) {
         zj_reportError(kClass, method, code, "Zero-Vector Defined.");
         return false;
@@ -266,8 +258,8 @@ bool zj_MatrixAdmin::glRotate(const zj_Vector& a, const zj_Vector& b, double the
 }
 bool zj_MatrixAdmin::glRotate(double ax, double ay, double az, double bx, double by, double bz,
                               double theta) {
-    return rotateLine(RotationKind::Global, "glRotate", 2, zj_Vector(ax, ay, az),
-                      zj_Vector(bx, by, bz), theta);
+    return rotateLine(RotationKind::Global, "glRotate", 2, zj_Vector(ax, ay, az), zj_Vector(bx, by, bz),
+                      theta);
 }
 
 bool zj_MatrixAdmin::loRotate(const zj_Vector& o, int axis, double theta) {
@@ -281,8 +273,8 @@ bool zj_MatrixAdmin::loRotate(const zj_Vector& a, const zj_Vector& b, double the
 }
 bool zj_MatrixAdmin::loRotate(double ax, double ay, double az, double bx, double by, double bz,
                               double theta) {
-    return rotateLine(RotationKind::Local, "loRotate", 2, zj_Vector(ax, ay, az),
-                      zj_Vector(bx, by, bz), theta);
+    return rotateLine(RotationKind::Local, "loRotate", 2, zj_Vector(ax, ay, az), zj_Vector(bx, by, bz),
+                      theta);
 }
 
 bool zj_MatrixAdmin::glRotateWithVec(const zj_Vector& o, int axis, double theta) {
@@ -294,8 +286,8 @@ bool zj_MatrixAdmin::glRotateWithVec(double ox, double oy, double oz, int axis, 
 bool zj_MatrixAdmin::glRotateWithVec(const zj_Vector& a, const zj_Vector& b, double theta) {
     return rotateLine(RotationKind::GlobalWithVec, "glRotateWithVec", 1, a, b, theta);
 }
-bool zj_MatrixAdmin::glRotateWithVec(double ax, double ay, double az, double bx, double by,
-                                     double bz, double theta) {
+bool zj_MatrixAdmin::glRotateWithVec(double ax, double ay, double az, double bx, double by, double bz,
+                                     double theta) {
     return rotateLine(RotationKind::GlobalWithVec, "glRotateWithVec", 2, zj_Vector(ax, ay, az),
                       zj_Vector(bx, by, bz), theta);
 }
@@ -309,8 +301,8 @@ bool zj_MatrixAdmin::loRotateWithVec(double ox, double oy, double oz, int axis, 
 bool zj_MatrixAdmin::loRotateWithVec(const zj_Vector& a, const zj_Vector& b, double theta) {
     return rotateLine(RotationKind::LocalWithVec, "loRotateWithVec", 1, a, b, theta);
 }
-bool zj_MatrixAdmin::loRotateWithVec(double ax, double ay, double az, double bx, double by,
-                                     double bz, double theta) {
+bool zj_MatrixAdmin::loRotateWithVec(double ax, double ay, double az, double bx, double by, double bz,
+                                     double theta) {
     return rotateLine(RotationKind::LocalWithVec, "loRotateWithVec", 2, zj_Vector(ax, ay, az),
                       zj_Vector(bx, by, bz), theta);
 }
@@ -423,24 +415,18 @@ bool zj_MatrixAdmin::glTranslate(const zj_Vector& v) {
     rebuildMatrix(false);
     return true;
 }
-bool zj_MatrixAdmin::glTranslate(double x, double y, double z) {
-    return glTranslate(zj_Vector(x, y, z));
-}
+bool zj_MatrixAdmin::glTranslate(double x, double y, double z) { return glTranslate(zj_Vector(x, y, z)); }
 
 bool zj_MatrixAdmin::loTranslate(const zj_Vector& v) {
     position += rotateByAngle(v, angle);
     rebuildMatrix(false);
     return true;
 }
-bool zj_MatrixAdmin::loTranslate(double x, double y, double z) {
-    return loTranslate(zj_Vector(x, y, z));
-}
+bool zj_MatrixAdmin::loTranslate(double x, double y, double z) { return loTranslate(zj_Vector(x, y, z)); }
 
 bool zj_MatrixAdmin::glSetPosition(const zj_Vector& v) {
     position.set(v, 1);
     rebuildMatrix(false);
     return true;
 }
-bool zj_MatrixAdmin::glSetPosition(double x, double y, double z) {
-    return glSetPosition(zj_Vector(x, y, z));
-}
+bool zj_MatrixAdmin::glSetPosition(double x, double y, double z) { return glSetPosition(zj_Vector(x, y, z)); }

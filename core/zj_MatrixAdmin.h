@@ -71,13 +71,11 @@ public:
     bool glRotateWithVec(const zj_Vector& o, int axis, double theta);
     bool glRotateWithVec(double ox, double oy, double oz, int axis, double theta);
     bool glRotateWithVec(const zj_Vector& a, const zj_Vector& b, double theta);
-    bool glRotateWithVec(double ax, double ay, double az, double bx, double by, double bz,
-                         double theta);
+    bool glRotateWithVec(double ax, double ay, double az, double bx, double by, double bz, double theta);
     bool loRotateWithVec(const zj_Vector& o, int axis, double theta);
     bool loRotateWithVec(double ox, double oy, double oz, int axis, double theta);
     bool loRotateWithVec(const zj_Vector& a, const zj_Vector& b, double theta);
-    bool loRotateWithVec(double ax, double ay, double az, double bx, double by, double bz,
-                         double theta);
+    bool loRotateWithVec(double ax, double ay, double az, double bx, double by, double bz, double theta);
 
     // Turns toward the point p (parent frame); bank is kept.
     bool glFocus(const zj_Vector& p);
@@ -144,8 +142,8 @@ private:
     enum class RotationKind { Global, Local, GlobalWithVec, LocalWithVec };
     void applyRotation(RotationKind kind, const zj_OrthoMatrix& x);
     bool rotateAxis(RotationKind kind, const zj_Vector& o, int axis, double theta);
-    bool rotateLine(RotationKind kind, const char* method, int code, const zj_Vector& a,
-                    const zj_Vector& b, double theta);
+    bool rotateLine(RotationKind kind, const char* method, int code, const zj_Vector& a, const zj_Vector& b,
+                    double theta);
     void focusAlong(const zj_Vector& d);
     double* axisScale(int axis);
 };

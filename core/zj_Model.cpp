@@ -26,12 +26,10 @@ zj_Model* modelOf(const zj_TreeNode* node) {
 // Default draw mode for a shape's type number.
 int drawModeFor(int objectType) {
     switch (objectType) {
-    case ZJ_POINT:
-        return ZJ_DRAW_POINT;
+    case ZJ_POINT: return ZJ_DRAW_POINT;
     case ZJ_RESERVED_7:
     case ZJ_RESERVED_8:
-    case ZJ_RESERVED_13:
-        return ZJ_DRAW_LINE;
+    case ZJ_RESERVED_13: return ZJ_DRAW_LINE;
     case ZJ_RESERVED_6:
     case ZJ_RESERVED_10:
     case ZJ_SPHERE:
@@ -39,10 +37,8 @@ int drawModeFor(int objectType) {
     case ZJ_RESERVED_14:
     case ZJ_RESERVED_15:
     case ZJ_INDEX_FACE_SET:
-    case ZJ_RESERVED_44:
-        return ZJ_DRAW_FACE;
-    default:
-        return 0;
+    case ZJ_RESERVED_44: return ZJ_DRAW_FACE;
+    default: return 0;
     }
 }
 
@@ -137,8 +133,8 @@ void zj_Model::setLineWidth(double width) {
 void zj_Model::registerInTree() {
     if (registered) return;
     registered = 1;
-    zj_TreeNode* node = globalModelTree.addNode(
-        globalModelTree.getRoot(), zj_formatString("m%u", static_cast<unsigned>(modelID)));
+    zj_TreeNode* node = globalModelTree.addNode(globalModelTree.getRoot(),
+                                                zj_formatString("m%u", static_cast<unsigned>(modelID)));
     if (node) {
         zj_ModelTreeData* data = new zj_ModelTreeData();
         data->setModel(this);
@@ -150,8 +146,7 @@ void zj_Model::registerInTree() {
 
 zj_TreeNode* zj_Model::findTreeNode(const zj_Model* model) {
     if (!model) return nullptr;
-    for (zj_TreeNode* node = globalModelTree.nextNode(nullptr); node;
-         node = globalModelTree.nextNode(node))
+    for (zj_TreeNode* node = globalModelTree.nextNode(nullptr); node; node = globalModelTree.nextNode(node))
         if (node != globalModelTree.getRoot() && modelOf(node) == model) return node;
     return nullptr;
 }

@@ -16,16 +16,20 @@ zj_Vector unitOrZero(const zj_Vector& v) {
 
 zj_Matrix columns(const zj_Vector& a, const zj_Vector& b, const zj_Vector& c) {
     zj_Matrix m;
-    m[0][0] = a.x; m[0][1] = b.x; m[0][2] = c.x;
-    m[1][0] = a.y; m[1][1] = b.y; m[1][2] = c.y;
-    m[2][0] = a.z; m[2][1] = b.z; m[2][2] = c.z;
+    m[0][0] = a.x;
+    m[0][1] = b.x;
+    m[0][2] = c.x;
+    m[1][0] = a.y;
+    m[1][1] = b.y;
+    m[1][2] = c.y;
+    m[2][0] = a.z;
+    m[2][1] = b.z;
+    m[2][2] = c.z;
     return m;
 }
 
 // M . (v, 1), x, y, z.
-zj_Vector apply(const zj_Matrix& m, const zj_Vector& v) {
-    return (m * zj_HVector(v, 1)).getVector();
-}
+zj_Vector apply(const zj_Matrix& m, const zj_Vector& v) { return (m * zj_HVector(v, 1)).getVector(); }
 
 }  // namespace
 
@@ -33,14 +37,13 @@ bool zj_isCollinear(const zj_Vector& a, const zj_Vector& b, const zj_Vector& c) 
     return zj_crossProduct(c - a, c - b).squaredLength() < 1e-8;
 }
 
-bool zj_isPointOnSegment(const zj_Vector& p, const zj_Vector& q, const zj_Vector& r,
-                         bool endResult) {
+bool zj_isPointOnSegment(const zj_Vector& p, const zj_Vector& q, const zj_Vector& r, bool endResult) {
     if (r == p || r == q) return endResult;
     return zj_dotProduct(unitOrZero(r - p), unitOrZero(r - q)) < -0.99999999;
 }
 
-bool zj_isSegmentCrossing(const zj_Vector& p1, const zj_Vector& p2, const zj_Vector& q1,
-                          const zj_Vector& q2, bool closed) {
+bool zj_isSegmentCrossing(const zj_Vector& p1, const zj_Vector& p2, const zj_Vector& q1, const zj_Vector& q2,
+                          bool closed) {
     if (closed && (p1 == q1 || p1 == q2 || p2 == q1 || p2 == q2)) return true;
 
     // Solve p1 + s (p2 - p1) + u n = q1 + t (q2 - q1) with n the unit normal of the two
@@ -68,8 +71,7 @@ bool zj_isSegmentCrossing(const zj_Vector& p1, const zj_Vector& p2, const zj_Vec
     return false;
 }
 
-bool zj_isLineCrossing(const zj_Vector& a, const zj_Vector& b, const zj_Vector& c,
-                       const zj_Vector& d) {
+bool zj_isLineCrossing(const zj_Vector& a, const zj_Vector& b, const zj_Vector& c, const zj_Vector& d) {
     // As in zj_isSegmentCrossing: solve a + s (b - a) + u n = c + t (d - c) with n the unit
     // normal of the two directions, so u is the distance between the lines and skew lines
     // are told from lines that meet. Parallel directions leave n zero and the solve fails.
@@ -89,12 +91,7 @@ double zj_getCosine(zj_Vector a, zj_Vector b) {
 }
 
 zj_Plane::zj_Plane()
-    : zj_BaseObject(ZJ_PLANE),
-      basePos(0, 0, 0),
-      U(1, 0, 0),
-      V(0, 1, 0),
-      N(0, 0, 1),
-      originDistance(0),
+    : zj_BaseObject(ZJ_PLANE), basePos(0, 0, 0), U(1, 0, 0), V(0, 1, 0), N(0, 0, 1), originDistance(0),
       originDistanceValid(false) {}
 
 bool zj_Plane::setPosNormal(const zj_Vector& base, const zj_Vector& normal) {
@@ -139,9 +136,7 @@ bool zj_Plane::set3Points(const zj_Vector& p0, const zj_Vector& p1, const zj_Vec
     return setPosUV(p0, p1 - p0, p2 - p0);
 }
 
-double zj_Plane::getDistance(const zj_Vector& p) const {
-    return std::fabs(zj_dotProduct(p - basePos, N));
-}
+double zj_Plane::getDistance(const zj_Vector& p) const { return std::fabs(zj_dotProduct(p - basePos, N)); }
 
 void zj_Plane::fillOriginDistance() const {
     if (originDistanceValid) return;
@@ -156,9 +151,7 @@ double zj_Plane::getOriginDistance() const {
 
 zj_Vector zj_Plane::getPoint(double s, double t) const { return basePos + U * s + V * t; }
 
-bool zj_Plane::isParallel(const zj_Vector& v) const {
-    return std::fabs(zj_dotProduct(N, v)) < 1e-8;
-}
+bool zj_Plane::isParallel(const zj_Vector& v) const { return std::fabs(zj_dotProduct(N, v)) < 1e-8; }
 
 bool zj_Plane::isPerpendicular(const zj_Vector& v) const {
     return zj_crossProduct(N, v).squaredLength() < 1e-8;
@@ -188,8 +181,8 @@ bool zj_Plane::intersectLine(const zj_Vector& p, const zj_Vector& q, zj_Vector& 
     return true;
 }
 
-bool zj_Plane::intersectLineUV(const zj_Vector& p, const zj_Vector& q, zj_Vector& point,
-                               double& t, double& s, double& u) const {
+bool zj_Plane::intersectLineUV(const zj_Vector& p, const zj_Vector& q, zj_Vector& point, double& t, double& s,
+                               double& u) const {
     zj_Vector c = p - q;
     if (std::fabs(zj_dotProduct(N, c)) < 1e-8) return false;
     zj_Matrix m = columns(U, V, c);
@@ -202,8 +195,7 @@ bool zj_Plane::intersectLineUV(const zj_Vector& p, const zj_Vector& q, zj_Vector
     return true;
 }
 
-bool zj_Plane::intersectLineUV(const zj_Vector& p, const zj_Vector& q, double& s,
-                               double& u) const {
+bool zj_Plane::intersectLineUV(const zj_Vector& p, const zj_Vector& q, double& s, double& u) const {
     zj_Vector point;
     double t;
     return intersectLineUV(p, q, point, t, s, u);

@@ -10,22 +10,20 @@ bool zj_isCollinear(const zj_Vector& a, const zj_Vector& b, const zj_Vector& c);
 
 // endResult when r coincides with p or q (squared distance below 1e-12); otherwise true
 // when r lies strictly between p and q (unit(r - p) . unit(r - q) < -0.99999999).
-bool zj_isPointOnSegment(const zj_Vector& p, const zj_Vector& q, const zj_Vector& r,
-                         bool endResult);
+bool zj_isPointOnSegment(const zj_Vector& p, const zj_Vector& q, const zj_Vector& r, bool endResult);
 
 // Whether segments p1p2 and q1q2 meet. `closed` counts shared end points and touching ends
 // (parameters within [-1e-8, 1.00000001]); open mode wants both parameters strictly inside
 // (1e-8, 0.99999999). Lines further apart than 1e-8 do not meet. For collinear segments
 // only the end points of q1q2 are tested against p1p2; callers that need the other way
 // round add zj_isPointOnSegment for the ends of p1p2.
-bool zj_isSegmentCrossing(const zj_Vector& p1, const zj_Vector& p2, const zj_Vector& q1,
-                          const zj_Vector& q2, bool closed);
+bool zj_isSegmentCrossing(const zj_Vector& p1, const zj_Vector& p2, const zj_Vector& q1, const zj_Vector& q2,
+                          bool closed);
 
 // Whether the line through a and b meets the line through c and d: for directions that are
 // not parallel, true when the lines come within 1e-8 of each other (false for skew lines);
 // for parallel directions, zj_isCollinear(a, b, c), so only collinear lines meet.
-bool zj_isLineCrossing(const zj_Vector& a, const zj_Vector& b, const zj_Vector& c,
-                       const zj_Vector& d);
+bool zj_isLineCrossing(const zj_Vector& a, const zj_Vector& b, const zj_Vector& c, const zj_Vector& d);
 
 // unit(a) . unit(b); 0 when either cannot be normalized (squared length below 1e-12).
 double zj_getCosine(zj_Vector a, zj_Vector b);
@@ -71,8 +69,8 @@ public:
     bool intersectLine(const zj_Vector& p, const zj_Vector& q, zj_Vector& point) const;
     // The meeting point, its line parameter t and its plane coordinates s (along U) and
     // u (along V).
-    bool intersectLineUV(const zj_Vector& p, const zj_Vector& q, zj_Vector& point, double& t,
-                         double& s, double& u) const;
+    bool intersectLineUV(const zj_Vector& p, const zj_Vector& q, zj_Vector& point, double& t, double& s,
+                         double& u) const;
     bool intersectLineUV(const zj_Vector& p, const zj_Vector& q, double& s, double& u) const;
 
 private:

@@ -25,8 +25,7 @@ zj_Projection& zj_Projection::operator=(const zj_Projection& other) {
 
 void zj_Projection::setMode(int mode) {
     projectionMode = mode;
-    if (mode >= ZJ_PROJECTION_NONE && mode <= ZJ_PROJECTION_ORTHO)
-        setObjectType(ZJ_PROJECTION + mode);
+    if (mode >= ZJ_PROJECTION_NONE && mode <= ZJ_PROJECTION_ORTHO) setObjectType(ZJ_PROJECTION + mode);
 }
 
 // ---- zj_Perspective ----
@@ -102,8 +101,7 @@ void zj_ClipBox::copyValues(const zj_ClipBox& other) {
 zj_Frustum::zj_Frustum(double l, double r, double b, double t, double n, double f)
     : zj_ClipBox(ZJ_PROJECTION_FRUSTUM, l, r, b, t, n, f) {}
 
-zj_Frustum::zj_Frustum(const zj_Frustum& other)
-    : zj_ClipBox(ZJ_PROJECTION_FRUSTUM, 0, 0, 0, 0, 0, 0) {
+zj_Frustum::zj_Frustum(const zj_Frustum& other) : zj_ClipBox(ZJ_PROJECTION_FRUSTUM, 0, 0, 0, 0, 0, 0) {
     copyValues(other);
 }
 

@@ -51,8 +51,7 @@ public:
     static constexpr double kDefaultNear = 1.0;
     static constexpr double kDefaultFar = 6000.0;
 
-    explicit zj_Perspective(double fovy = kDefaultFovy, double near = kDefaultNear,
-                            double far = kDefaultFar);
+    explicit zj_Perspective(double fovy = kDefaultFovy, double near = kDefaultNear, double far = kDefaultFar);
     // Mode 1, number 37, then the source's values through the setters.
     zj_Perspective(const zj_Perspective& other);
     zj_Perspective& operator=(const zj_Perspective& other);
@@ -92,8 +91,7 @@ public:
     double getFar() const { return farPlane; }
 
 protected:
-    zj_ClipBox(int mode, double left, double right, double bottom, double top, double near,
-               double far);
+    zj_ClipBox(int mode, double left, double right, double bottom, double top, double near, double far);
     void copyValues(const zj_ClipBox& other);
 
 private:
@@ -103,8 +101,8 @@ private:
 // glFrustum's volume: mode 2, number 38.
 class zj_Frustum : public zj_ClipBox {
 public:
-    explicit zj_Frustum(double left = -10, double right = 10, double bottom = -10,
-                        double top = 10, double near = 1, double far = 6000);
+    explicit zj_Frustum(double left = -10, double right = 10, double bottom = -10, double top = 10,
+                        double near = 1, double far = 6000);
     zj_Frustum(const zj_Frustum& other);
     zj_Frustum& operator=(const zj_Frustum& other);
 };
@@ -112,8 +110,8 @@ public:
 // glOrtho's volume: mode 3, number 39.
 class zj_Ortho : public zj_ClipBox {
 public:
-    explicit zj_Ortho(double left = -500, double right = 500, double bottom = -500,
-                      double top = 500, double near = 0, double far = 10000);
+    explicit zj_Ortho(double left = -500, double right = 500, double bottom = -500, double top = 500,
+                      double near = 0, double far = 10000);
     zj_Ortho(const zj_Ortho& other);
     zj_Ortho& operator=(const zj_Ortho& other);
 };

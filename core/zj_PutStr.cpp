@@ -46,14 +46,11 @@ void zj_putStr(const std::string& text) {
         std::fprintf(stderr, "%s\n", text.c_str());
         std::fflush(stderr);
         break;
-    case 3:
-        zj_putStrWindow(text);
-        break;
+    case 3: zj_putStrWindow(text); break;
     case 4:
         if (putStrFile) std::fprintf(putStrFile, "%s\n", text.c_str());
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

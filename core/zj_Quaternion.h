@@ -22,16 +22,23 @@ public:
     zj_Quaternion(const zj_Quaternion&) = default;
     zj_Quaternion& operator=(const zj_Quaternion&) = default;
 
-    void set(double ns, double x, double y, double z) { s = ns; v.set(x, y, z); }
-    void set(double ns, const zj_Vector& nv) { s = ns; v = nv; }
-    void init() { s = 1; v.set(0, 0, 0); }
+    void set(double ns, double x, double y, double z) {
+        s = ns;
+        v.set(x, y, z);
+    }
+    void set(double ns, const zj_Vector& nv) {
+        s = ns;
+        v = nv;
+    }
+    void init() {
+        s = 1;
+        v.set(0, 0, 0);
+    }
 
     // The rotation by theta (radians) about the axis; an axis shorter than 1e-12 changes
     // nothing.
     void setRotation(double theta, const zj_Vector& axis);
-    void setRotation(double theta, double x, double y, double z) {
-        setRotation(theta, zj_Vector(x, y, z));
-    }
+    void setRotation(double theta, double x, double y, double z) { setRotation(theta, zj_Vector(x, y, z)); }
 
     double squaredNorm() const { return s * s + v.squaredLength(); }
     double norm() const;
@@ -46,11 +53,27 @@ public:
     const zj_Quaternion& getConjugate() const;
     const zj_Quaternion& operator-() const;
 
-    zj_Quaternion& operator+=(const zj_Quaternion& r) { s += r.s; v += r.v; return *this; }
-    zj_Quaternion& operator-=(const zj_Quaternion& r) { s -= r.s; v -= r.v; return *this; }
-    zj_Quaternion& operator*=(double d) { s *= d; v *= d; return *this; }
+    zj_Quaternion& operator+=(const zj_Quaternion& r) {
+        s += r.s;
+        v += r.v;
+        return *this;
+    }
+    zj_Quaternion& operator-=(const zj_Quaternion& r) {
+        s -= r.s;
+        v -= r.v;
+        return *this;
+    }
+    zj_Quaternion& operator*=(double d) {
+        s *= d;
+        v *= d;
+        return *this;
+    }
     // No zero test.
-    zj_Quaternion& operator/=(double d) { s /= d; v /= d; return *this; }
+    zj_Quaternion& operator/=(double d) {
+        s /= d;
+        v /= d;
+        return *this;
+    }
     // q := q . r (Hamilton product).
     zj_Quaternion& operator*=(const zj_Quaternion& r);
 

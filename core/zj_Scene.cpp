@@ -34,15 +34,10 @@ zj_detail::SceneIDAllocatorInit::~SceneIDAllocatorInit() { allocatorStorage.rele
 // ---- zj_SceneBase ----
 
 zj_SceneBase::zj_SceneBase()
-    : zj_BaseObject(ZJ_SCENE_BASE),
-      sceneID(sceneIDAllocator.allocate()),
-      internalCamera(nullptr),
-      camera(&internalCamera),
-      projection(&perspective),
-      perspective(zj_Perspective::kDefaultFovy, zj_Perspective::kDefaultNear,
-                  zj_Perspective::kDefaultFar),
-      frustum(-10, 10, -10, 10, 1, 6000),
-      ortho(-500, 500, -500, 500, 0, 10000) {}
+    : zj_BaseObject(ZJ_SCENE_BASE), sceneID(sceneIDAllocator.allocate()), internalCamera(nullptr),
+      camera(&internalCamera), projection(&perspective),
+      perspective(zj_Perspective::kDefaultFovy, zj_Perspective::kDefaultNear, zj_Perspective::kDefaultFar),
+      frustum(-10, 10, -10, 10, 1, 6000), ortho(-500, 500, -500, 500, 0, 10000) {}
 
 zj_SceneBase::~zj_SceneBase() {
     modelList.clear();
@@ -104,8 +99,7 @@ void zj_SceneBase::setProjection(const zj_Projection* p) {
         ortho = *static_cast<const zj_Ortho*>(p);
         projection = &ortho;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -113,6 +107,4 @@ void zj_SceneBase::setProjection(const zj_Projection* p) {
 
 zj_Scene::zj_Scene() { setObjectType(ZJ_SCENE); }
 
-void zj_Scene::setBackgroundColor(float r, float g, float b) {
-    backgroundColor.init(r, g, b, 1.0f);
-}
+void zj_Scene::setBackgroundColor(float r, float g, float b) { backgroundColor.init(r, g, b, 1.0f); }

@@ -7,8 +7,8 @@
 // ---- zj_TreeNode ----
 
 zj_TreeNode::zj_TreeNode(zj_Tree* owner, const std::string& nodeName, zj_TreeNode* parentNode)
-    : tree(owner), name(nodeName), parent(parentNode),
-      depth(parentNode ? parentNode->depth + 1 : 0), maxDepth(depth) {}
+    : tree(owner), name(nodeName), parent(parentNode), depth(parentNode ? parentNode->depth + 1 : 0),
+      maxDepth(depth) {}
 
 zj_TreeNode::~zj_TreeNode() {
     if (deleteDataFlag == 1 && deleter && data) deleter(data);
@@ -32,9 +32,7 @@ zj_TreeNode* zj_TreeNode::nextChild(const zj_TreeNode* child) const {
     return children[std::size_t(k + 1)];
 }
 
-zj_TreeNode* zj_TreeNode::getNextSibling() const {
-    return parent ? parent->nextChild(this) : nullptr;
-}
+zj_TreeNode* zj_TreeNode::getNextSibling() const { return parent ? parent->nextChild(this) : nullptr; }
 
 zj_TreeNode* zj_TreeNode::getPrevSibling() const {
     if (!parent) return nullptr;
@@ -42,9 +40,7 @@ zj_TreeNode* zj_TreeNode::getPrevSibling() const {
     return k > 0 ? parent->children[std::size_t(k - 1)] : nullptr;
 }
 
-int zj_TreeNode::getSiblingIndex() const {
-    return parent ? int(parent->findChild(this)) : 0;
-}
+int zj_TreeNode::getSiblingIndex() const { return parent ? int(parent->findChild(this)) : 0; }
 
 void zj_TreeNode::appendChild(zj_TreeNode* node) {
     children.push_back(node);
@@ -196,7 +192,10 @@ zj_TreeNode* zj_Tree::copySubtree(zj_TreeNode* parent, const zj_TreeNode* source
     if (!containsNode(parent) || !source) return nullptr;
     // The copy is linked under `parent` only once it is complete, so a subtree copied into
     // itself is copied as it was.
-    struct Step { const zj_TreeNode* from; zj_TreeNode* under; };
+    struct Step {
+        const zj_TreeNode* from;
+        zj_TreeNode* under;
+    };
     zj_TreeNode* top = makeNode(source->name, parent);
     registerNode(top);
     top->setData(source->data, 0, nullptr);

@@ -30,8 +30,7 @@ public:
     //   node->setData(&model, 0);             // borrowed
     template <class T>
     void setData(T* object, int deleteDataFlag) {
-        static_assert(!std::is_void<T>::value,
-                      "untyped data: use setData(data, flag, deleter)");
+        static_assert(!std::is_void<T>::value, "untyped data: use setData(data, flag, deleter)");
         setData(static_cast<void*>(object), deleteDataFlag, &deleteAs<T>);
     }
     // Untyped form: with deleteDataFlag 1 the data is freed through `deleter`; a null

@@ -25,9 +25,7 @@ void zj_Vector::Print(const std::string& name) const {
     zj_printf("Vector[%s] = (%g, %g, %g)", name.c_str(), x, y, z);
 }
 
-void zj_Vector::Print() const {
-    zj_printf("Vector = (%g, %g, %g)", x, y, z);
-}
+void zj_Vector::Print() const { zj_printf("Vector = (%g, %g, %g)", x, y, z); }
 
 zj_Vector zj_Vector::projectOnto(const zj_Vector& b) const {
     double bb = zj_dotProduct(b, b);
@@ -35,9 +33,7 @@ zj_Vector zj_Vector::projectOnto(const zj_Vector& b) const {
     return b * (zj_dotProduct(*this, b) / bb);
 }
 
-zj_Vector zj_Vector::perpendicularTo(const zj_Vector& b) const {
-    return *this - projectOnto(b);
-}
+zj_Vector zj_Vector::perpendicularTo(const zj_Vector& b) const { return *this - projectOnto(b); }
 
 const zj_Vector& zj_Vector::operator-() const {
     static zj_Vector result;

@@ -34,7 +34,11 @@ public:
     zj_Vector(const zj_FloatVector& f) : x(f.x), y(f.y), z(f.z) {}
     virtual ~zj_Vector() = default;
 
-    virtual void set(double nx, double ny, double nz) { x = nx; y = ny; z = nz; }
+    virtual void set(double nx, double ny, double nz) {
+        x = nx;
+        y = ny;
+        z = nz;
+    }
     virtual void init() { x = y = z = 0; }
     // Dumps through the error log's message output: "Vector[name] = (x, y, z)".
     virtual void Print(const std::string& name) const;
@@ -42,13 +46,38 @@ public:
     virtual void Print() const;
 
     zj_Vector& operator=(const zj_Vector& v) = default;
-    zj_Vector& operator=(const zj_FloatVector& f) { x = f.x; y = f.y; z = f.z; return *this; }
+    zj_Vector& operator=(const zj_FloatVector& f) {
+        x = f.x;
+        y = f.y;
+        z = f.z;
+        return *this;
+    }
 
     // No test for d == 0: the caller decides what a zero divisor means.
-    zj_Vector& operator*=(double d) { x *= d; y *= d; z *= d; return *this; }
-    zj_Vector& operator/=(double d) { x /= d; y /= d; z /= d; return *this; }
-    zj_Vector& operator+=(const zj_Vector& b) { x += b.x; y += b.y; z += b.z; return *this; }
-    zj_Vector& operator-=(const zj_Vector& b) { x -= b.x; y -= b.y; z -= b.z; return *this; }
+    zj_Vector& operator*=(double d) {
+        x *= d;
+        y *= d;
+        z *= d;
+        return *this;
+    }
+    zj_Vector& operator/=(double d) {
+        x /= d;
+        y /= d;
+        z /= d;
+        return *this;
+    }
+    zj_Vector& operator+=(const zj_Vector& b) {
+        x += b.x;
+        y += b.y;
+        z += b.z;
+        return *this;
+    }
+    zj_Vector& operator-=(const zj_Vector& b) {
+        x -= b.x;
+        y -= b.y;
+        z -= b.z;
+        return *this;
+    }
 
     double squaredLength() const { return x * x + y * y + z * z; }
     double length() const { return std::sqrt(squaredLength()); }

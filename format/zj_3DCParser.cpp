@@ -10,16 +10,11 @@
 
 namespace {
 
-bool holds(std::string_view line, const char* word)
-{
-    return line.find(word) != std::string_view::npos;
-}
+bool holds(std::string_view line, const char* word) { return line.find(word) != std::string_view::npos; }
 
 // One "Pgon" line: numbers separated by commas from `at` on, each mapped through the
 // position map to a 1-based index. False for a number naming no "Posn" line.
-bool readPolygon(std::string_view line, size_t at, const std::vector<int>& map,
-                 std::vector<int>& polygon)
-{
+bool readPolygon(std::string_view line, size_t at, const std::vector<int>& map, std::vector<int>& polygon) {
     size_t pos = at;
     for (;;) {
         if (pos > line.size()) pos = line.size();
@@ -41,8 +36,7 @@ bool readPolygon(std::string_view line, size_t at, const std::vector<int>& map,
 
 }  // namespace
 
-bool zj_3DCParser::read3DCFile(const std::string& fileName, bool merge)
-{
+bool zj_3DCParser::read3DCFile(const std::string& fileName, bool merge) {
     if (!target) return false;
     zj_FilePtr in(std::fopen(fileName.c_str(), "r"));
     if (!in) return false;

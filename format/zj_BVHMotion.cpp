@@ -22,21 +22,18 @@ constexpr uint64_t kSamplesPerFileByte = 4;
 const char* const kChannelNames[] = {"Xposition", "Yposition", "Zposition",
                                      "Xrotation", "Yrotation", "Zrotation"};
 
-bool holds(std::string_view line, std::string_view keyword)
-{
+bool holds(std::string_view line, std::string_view keyword) {
     return line.find(keyword) != std::string_view::npos;
 }
 
 // The text of the line after the first occurrence of the keyword.
-std::string_view after(std::string_view line, std::string_view keyword)
-{
+std::string_view after(std::string_view line, std::string_view keyword) {
     size_t at = line.find(keyword);
     return at == std::string_view::npos ? std::string_view() : line.substr(at + keyword.size());
 }
 
 // First index from `from` on whose line holds the keyword; -1 when none does.
-int findLine(const std::vector<std::string_view>& lines, int from, const char* keyword)
-{
+int findLine(const std::vector<std::string_view>& lines, int from, const char* keyword) {
     for (int i = from; i >= 0 && i < int(lines.size()); ++i)
         if (holds(lines[size_t(i)], keyword)) return i;
     return -1;
@@ -44,8 +41,7 @@ int findLine(const std::vector<std::string_view>& lines, int from, const char* k
 
 // A number token as the reader takes it: the C conversion, snapped to zero. False for a
 // value that is not finite ("inf", "nan" or an overflow), which no motion holds.
-bool toValue(std::string_view token, double& value)
-{
+bool toValue(std::string_view token, double& value) {
     value = zj_snapToZero(zj_detail::toDouble(token));
     return std::isfinite(value);
 }
@@ -53,13 +49,27 @@ bool toValue(std::string_view token, double& value)
 // v turned by zj_OrthoMatrix::setRotation (angle, axis) as a direction (w = 0): the matrix
 // product's very terms, zeros included and in its order, so the result is the same to the
 // bit (the sign of a zero reaches atan2 later) without building the 4 x 4 matrix.
-void turn(int axis, double c, double s, double v[3])
-{
+void turn(int axis, double c, double s, double v[3]) {
     double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     switch (axis) {
-    case 0: m[1][1] = c; m[1][2] = -s; m[2][1] = s; m[2][2] = c; break;
-    case 1: m[0][0] = c; m[0][2] = s; m[2][0] = -s; m[2][2] = c; break;
-    default: m[0][0] = c; m[0][1] = -s; m[1][0] = s; m[1][1] = c; break;
+    case 0:
+        m[1][1] = c;
+        m[1][2] = -s;
+        m[2][1] = s;
+        m[2][2] = c;
+        break;
+    case 1:
+        m[0][0] = c;
+        m[0][2] = s;
+        m[2][0] = -s;
+        m[2][2] = c;
+        break;
+    default:
+        m[0][0] = c;
+        m[0][1] = -s;
+        m[1][0] = s;
+        m[1][1] = c;
+        break;
     }
     const double x = v[0], y = v[1], z = v[2], w = 0;
     for (int i = 0; i < 3; ++i) v[i] = m[i][0] * x + m[i][1] * y + m[i][2] * z + 0.0 * w;
@@ -67,23 +77,13 @@ void turn(int axis, double c, double s, double v[3])
 
 }  // namespace
 
-double zj_snapToZero(double value)
-{
-    return std::fabs(value) < 1e-8 ? 0.0 : value;
-}
+double zj_snapToZero(double value) { return std::fabs(value) < 1e-8 ? 0.0 : value; }
 
-zj_BVHMotion::zj_BVHMotion()
-{
-    clear();
-}
+zj_BVHMotion::zj_BVHMotion() { clear(); }
 
-zj_BVHMotion::~zj_BVHMotion()
-{
-    clear();
-}
+zj_BVHMotion::~zj_BVHMotion() { clear(); }
 
-void zj_BVHMotion::clear()
-{
+void zj_BVHMotion::clear() {
     frameTime = 0.033;
     currentFrame = 0;
     frameCount = 0;
@@ -99,8 +99,7 @@ void zj_BVHMotion::clear()
     fileBytes = 0;
 }
 
-bool zj_BVHMotion::readFile(const std::string& fileName)
-{
+bool zj_BVHMotion::readFile(const std::string& fileName) {
     clear();
     // The lines as readLine gives them, kept as views into one copy of their text.
     std::string text;
@@ -143,8 +142,7 @@ bool zj_BVHMotion::readFile(const std::string& fileName)
     return true;
 }
 
-int zj_BVHMotion::addJoint(const std::string& name, int kind, zj_Model* parent)
-{
+int zj_BVHMotion::addJoint(const std::string& name, int kind, zj_Model* parent) {
     joints.emplace_back(new zj_Model());
     zj_Model* model = joints.back().get();
     if (parent) model->setParent(parent, false);
@@ -155,8 +153,7 @@ int zj_BVHMotion::addJoint(const std::string& name, int kind, zj_Model* parent)
     return int(joints.size()) - 1;
 }
 
-int zj_BVHMotion::readHierarchy(const std::vector<std::string_view>& lines, int start)
-{
+int zj_BVHMotion::readHierarchy(const std::vector<std::string_view>& lines, int start) {
     const int n = int(lines.size());
     std::vector<int> stack;
     int i = start + 1;
@@ -215,8 +212,7 @@ int zj_BVHMotion::readHierarchy(const std::vector<std::string_view>& lines, int 
     return i < n && i == start + 1 ? 0 : i - start;
 }
 
-int zj_BVHMotion::readChannels(const std::vector<std::string_view>& lines, int index)
-{
+int zj_BVHMotion::readChannels(const std::vector<std::string_view>& lines, int index) {
     int at = findLine(lines, index + 1, "CHANNELS");
     if (at < 0) return -1;
     const int joint = int(joints.size()) - 1;
@@ -228,8 +224,7 @@ int zj_BVHMotion::readChannels(const std::vector<std::string_view>& lines, int i
     return at;
 }
 
-int zj_BVHMotion::readMotion(const std::vector<std::string_view>& lines, int start)
-{
+int zj_BVHMotion::readMotion(const std::vector<std::string_view>& lines, int start) {
     const int n = int(lines.size());
     int framesLine = findLine(lines, start + 1, "Frames");
     if (framesLine < 0) return 0;
@@ -265,8 +260,7 @@ int zj_BVHMotion::readMotion(const std::vector<std::string_view>& lines, int sta
     return timeLine + count - start;
 }
 
-bool zj_BVHMotion::readFrame(std::string_view line, int f)
-{
+bool zj_BVHMotion::readFrame(std::string_view line, int f) {
     const size_t frame = size_t(f);
     for (size_t k = 0; k < joints.size(); ++k) {
         positions[k].push_back(offsets[k]);
@@ -312,9 +306,18 @@ bool zj_BVHMotion::readFrame(std::string_view line, int f)
         case XPosition: p.x = value; break;
         case YPosition: p.y = value; break;
         case ZPosition: p.z = value; break;
-        case XRotation: pitch = value * kPi / 180; order.push_back(0); break;
-        case YRotation: head = value * kPi / 180; order.push_back(1); break;
-        case ZRotation: bank = value * kPi / 180; order.push_back(2); break;
+        case XRotation:
+            pitch = value * kPi / 180;
+            order.push_back(0);
+            break;
+        case YRotation:
+            head = value * kPi / 180;
+            order.push_back(1);
+            break;
+        case ZRotation:
+            bank = value * kPi / 180;
+            order.push_back(2);
+            break;
         default: break;
         }
     }
@@ -322,8 +325,7 @@ bool zj_BVHMotion::readFrame(std::string_view line, int f)
     return true;
 }
 
-void zj_BVHMotion::applyFrame(int f)
-{
+void zj_BVHMotion::applyFrame(int f) {
     for (size_t i = 0; i < joints.size(); ++i) {
         // A HIERARCHY after the MOTION section adds joints without frames.
         if (i >= positions.size() || size_t(f) >= positions[i].size()) continue;
@@ -332,16 +334,14 @@ void zj_BVHMotion::applyFrame(int f)
     }
 }
 
-int zj_BVHMotion::nextFrame()
-{
+int zj_BVHMotion::nextFrame() {
     if (frameCount <= 0) return currentFrame;
     applyFrame(currentFrame);
     if (++currentFrame >= frameCount) currentFrame = 0;
     return currentFrame;
 }
 
-void zj_BVHMotion::setFrame(int f)
-{
+void zj_BVHMotion::setFrame(int f) {
     if (frameCount <= 0) return;
     if (f < 0) f = 0;
     if (f >= frameCount) f = frameCount - 1;
@@ -349,28 +349,23 @@ void zj_BVHMotion::setFrame(int f)
     applyFrame(f);
 }
 
-zj_Model* zj_BVHMotion::getJointModel(int i) const
-{
+zj_Model* zj_BVHMotion::getJointModel(int i) const {
     return i >= 0 && i < int(joints.size()) ? joints[size_t(i)].get() : nullptr;
 }
 
-std::string zj_BVHMotion::getJointName(int i) const
-{
+std::string zj_BVHMotion::getJointName(int i) const {
     return i >= 0 && i < int(names.size()) ? names[size_t(i)] : std::string();
 }
 
-int zj_BVHMotion::getJointKind(int i) const
-{
+int zj_BVHMotion::getJointKind(int i) const {
     return i >= 0 && i < int(kinds.size()) ? kinds[size_t(i)] : -1;
 }
 
-zj_Vector zj_BVHMotion::getJointOffset(int i) const
-{
+zj_Vector zj_BVHMotion::getJointOffset(int i) const {
     return i >= 0 && i < int(offsets.size()) ? offsets[size_t(i)] : zj_Vector();
 }
 
-zj_Model* zj_BVHMotion::findJoint(const std::string& name) const
-{
+zj_Model* zj_BVHMotion::findJoint(const std::string& name) const {
     auto it = jointMap.find(name);
     return it == jointMap.end() ? nullptr : it->second;
 }

@@ -55,8 +55,7 @@ public:
     // The key at or before t and the fraction toward the next one. Empty list: kNoKey and 0.
     // Before the first key (within 1e-8) the first key, at or after the last one the last
     // key, each with fraction 0.
-    static void findKey(double t, const std::vector<double>& times, unsigned& index,
-                        double& fraction);
+    static void findKey(double t, const std::vector<double>& times, unsigned& index, double& fraction);
 
     // matrix := T(position) . R(rotation) . S(scale) at t; a kind without keys contributes
     // the identity.

@@ -20,8 +20,7 @@ namespace {
 // is reserved up front.
 constexpr int kReserveLimit = 1024;
 
-zj_D3DXBlock* blockOf(const zj_TreeNode* node)
-{
+zj_D3DXBlock* blockOf(const zj_TreeNode* node) {
     return node ? static_cast<zj_D3DXBlock*>(node->getData()) : nullptr;
 }
 
@@ -31,21 +30,18 @@ zj_D3DXAnimation::zj_D3DXAnimation() = default;
 
 zj_D3DXAnimation::~zj_D3DXAnimation() = default;
 
-bool zj_D3DXAnimation::nextToken(std::FILE* in, std::string& pending, std::string& token)
-{
+bool zj_D3DXAnimation::nextToken(std::FILE* in, std::string& pending, std::string& token) {
     return getToken(in, ";,", pending, token);
 }
 
-bool zj_D3DXAnimation::readInteger(std::FILE* in, std::string& pending, int& value)
-{
+bool zj_D3DXAnimation::readInteger(std::FILE* in, std::string& pending, int& value) {
     std::string token;
     if (!nextToken(in, pending, token) || !isInteger(token)) return false;
     value = parseInt(token);
     return true;
 }
 
-bool zj_D3DXAnimation::readReal(std::FILE* in, std::string& pending, double& value)
-{
+bool zj_D3DXAnimation::readReal(std::FILE* in, std::string& pending, double& value) {
     std::string token;
     if (!nextToken(in, pending, token) || !isReal(token)) return false;
     value = parseDouble(token);
@@ -53,8 +49,7 @@ bool zj_D3DXAnimation::readReal(std::FILE* in, std::string& pending, double& val
     return std::isfinite(value);
 }
 
-bool zj_D3DXAnimation::readSkinWeights(std::FILE* in)
-{
+bool zj_D3DXAnimation::readSkinWeights(std::FILE* in) {
     skinWeights.emplace_back(new zj_D3DXSkinWeight());
     zj_D3DXSkinWeight* record = skinWeights.back().get();
     std::string pending, token;
@@ -92,16 +87,11 @@ bool zj_D3DXAnimation::readSkinWeights(std::FILE* in)
     return true;
 }
 
-void zj_D3DXAnimation::addTrack()
-{
-    tracks.emplace_back(new zj_D3DXAnimTrack());
-}
+void zj_D3DXAnimation::addTrack() { tracks.emplace_back(new zj_D3DXAnimTrack()); }
 
-bool zj_D3DXAnimation::setTrackName(const std::string& line)
-{
+bool zj_D3DXAnimation::setTrackName(const std::string& line) {
     std::string name = line;
-    name.erase(std::remove_if(name.begin(), name.end(),
-                              [](char c) { return c == '{' || c == '}'; }),
+    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == '{' || c == '}'; }),
                name.end());
     trim(&name);
     if (name.empty() || tracks.empty()) return false;
@@ -109,8 +99,7 @@ bool zj_D3DXAnimation::setTrackName(const std::string& line)
     return true;
 }
 
-bool zj_D3DXAnimation::readAnimationKey(std::FILE* in)
-{
+bool zj_D3DXAnimation::readAnimationKey(std::FILE* in) {
     if (tracks.empty()) return false;
     std::string pending;
     int type = -1;
@@ -123,23 +112,17 @@ bool zj_D3DXAnimation::readAnimationKey(std::FILE* in)
     }
 }
 
-bool zj_D3DXAnimation::readRotationKeys(std::FILE* in, std::string& pending)
-{
+bool zj_D3DXAnimation::readRotationKeys(std::FILE* in, std::string& pending) {
     return readKeys(in, pending, 0);
 }
 
-bool zj_D3DXAnimation::readScaleKeys(std::FILE* in, std::string& pending)
-{
-    return readKeys(in, pending, 1);
-}
+bool zj_D3DXAnimation::readScaleKeys(std::FILE* in, std::string& pending) { return readKeys(in, pending, 1); }
 
-bool zj_D3DXAnimation::readPositionKeys(std::FILE* in, std::string& pending)
-{
+bool zj_D3DXAnimation::readPositionKeys(std::FILE* in, std::string& pending) {
     return readKeys(in, pending, 2);
 }
 
-bool zj_D3DXAnimation::readKeys(std::FILE* in, std::string& pending, int kind)
-{
+bool zj_D3DXAnimation::readKeys(std::FILE* in, std::string& pending, int kind) {
     if (tracks.empty()) return false;
     zj_D3DXAnimTrack* track = tracks.back().get();
     int n = 0;
@@ -156,8 +139,8 @@ bool zj_D3DXAnimation::readKeys(std::FILE* in, std::string& pending, int kind)
     for (int i = 0; i < n && ok; ++i) {
         std::string token;
         int values = 0;
-        if (!nextToken(in, pending, token) || !isInteger(token) ||
-            !readInteger(in, pending, values) || values != (kind == 0 ? 4 : 3)) {
+        if (!nextToken(in, pending, token) || !isInteger(token) || !readInteger(in, pending, values) ||
+            values != (kind == 0 ? 4 : 3)) {
             ok = false;
             break;
         }
@@ -197,8 +180,7 @@ bool zj_D3DXAnimation::readKeys(std::FILE* in, std::string& pending, int kind)
     return ok;
 }
 
-bool zj_D3DXAnimation::readVector(std::FILE* in, std::string& pending, zj_Vector& out)
-{
+bool zj_D3DXAnimation::readVector(std::FILE* in, std::string& pending, zj_Vector& out) {
     double v[3];
     for (double& x : v)
         if (!readReal(in, pending, x)) return false;
@@ -206,8 +188,7 @@ bool zj_D3DXAnimation::readVector(std::FILE* in, std::string& pending, zj_Vector
     return true;
 }
 
-bool zj_D3DXAnimation::readQuaternion(std::FILE* in, std::string& pending, zj_Quaternion& out)
-{
+bool zj_D3DXAnimation::readQuaternion(std::FILE* in, std::string& pending, zj_Quaternion& out) {
     double v[4];
     for (double& x : v)
         if (!readReal(in, pending, x)) return false;
@@ -216,8 +197,7 @@ bool zj_D3DXAnimation::readQuaternion(std::FILE* in, std::string& pending, zj_Qu
     return true;
 }
 
-void zj_D3DXAnimation::makeFrames()
-{
+void zj_D3DXAnimation::makeFrames() {
     if (!tree) return;
     for (zj_TreeNode* node = tree->nextNode(nullptr); node; node = tree->nextNode(node)) {
         zj_D3DXBlock* block = blockOf(node);
@@ -238,8 +218,7 @@ void zj_D3DXAnimation::makeFrames()
     }
 }
 
-zj_D3DXFrame* zj_D3DXAnimation::makeFrame(zj_TreeNode* node)
-{
+zj_D3DXFrame* zj_D3DXAnimation::makeFrame(zj_TreeNode* node) {
     frames.emplace_back(new zj_D3DXFrame());
     zj_D3DXFrame* frame = frames.back().get();
     zj_D3DXBlock* block = blockOf(node);
@@ -252,8 +231,7 @@ zj_D3DXFrame* zj_D3DXAnimation::makeFrame(zj_TreeNode* node)
     return frame;
 }
 
-void zj_D3DXAnimation::bindWholeMesh(zj_TreeNode* node, int vertexCount)
-{
+void zj_D3DXAnimation::bindWholeMesh(zj_TreeNode* node, int vertexCount) {
     zj_D3DXBlock* block = blockOf(node);
     if (!block || !block->getFrame()) return;
     zj_D3DXFrame* frame = block->getFrame();
@@ -269,8 +247,7 @@ void zj_D3DXAnimation::bindWholeMesh(zj_TreeNode* node, int vertexCount)
     frame->update();
 }
 
-void zj_D3DXAnimation::buildWeightTable(const zj_D3DXMesh* mesh)
-{
+void zj_D3DXAnimation::buildWeightTable(const zj_D3DXMesh* mesh) {
     if (!mesh) return;
     vertexWeights.resize(size_t(std::max(0, mesh->getOutputVertexCount())));
     for (const auto& frame : frames) {
@@ -288,13 +265,11 @@ void zj_D3DXAnimation::buildWeightTable(const zj_D3DXMesh* mesh)
     }
 }
 
-void zj_D3DXAnimation::setAnimationTime(double t)
-{
+void zj_D3DXAnimation::setAnimationTime(double t) {
     for (const auto& frame : frames) frame->setTime(t);
 }
 
-zj_FloatVector zj_D3DXAnimation::getSkinnedPosition(int vertex, const zj_FloatVector& rest) const
-{
+zj_FloatVector zj_D3DXAnimation::getSkinnedPosition(int vertex, const zj_FloatVector& rest) const {
     if (vertex < 0 || size_t(vertex) >= vertexWeights.size()) return rest;
     const std::vector<zj_D3DXBoneWeight>& pairs = vertexWeights[size_t(vertex)];
     if (pairs.empty()) return rest;
@@ -310,8 +285,7 @@ zj_FloatVector zj_D3DXAnimation::getSkinnedPosition(int vertex, const zj_FloatVe
     return zj_FloatVector(float(x), float(y), float(z));
 }
 
-void zj_D3DXAnimation::attachMotion(const zj_BVHMotion* motion)
-{
+void zj_D3DXAnimation::attachMotion(const zj_BVHMotion* motion) {
     if (!motion) return;
     for (const auto& frame : frames) frame->setTrack(nullptr);
     tracks.clear();
@@ -360,30 +334,25 @@ void zj_D3DXAnimation::attachMotion(const zj_BVHMotion* motion)
     }
 }
 
-zj_D3DXFrame* zj_D3DXAnimation::getFrame(int i) const
-{
+zj_D3DXFrame* zj_D3DXAnimation::getFrame(int i) const {
     return i >= 0 && i < int(frames.size()) ? frames[size_t(i)].get() : nullptr;
 }
 
-zj_D3DXFrame* zj_D3DXAnimation::findFrame(const std::string& name) const
-{
+zj_D3DXFrame* zj_D3DXAnimation::findFrame(const std::string& name) const {
     for (const auto& f : frames)
         if (f->getName() == name) return f.get();
     return nullptr;
 }
 
-zj_D3DXSkinWeight* zj_D3DXAnimation::getSkinWeight(int i) const
-{
+zj_D3DXSkinWeight* zj_D3DXAnimation::getSkinWeight(int i) const {
     return i >= 0 && i < int(skinWeights.size()) ? skinWeights[size_t(i)].get() : nullptr;
 }
 
-zj_D3DXAnimTrack* zj_D3DXAnimation::getTrack(int i) const
-{
+zj_D3DXAnimTrack* zj_D3DXAnimation::getTrack(int i) const {
     return i >= 0 && i < int(tracks.size()) ? tracks[size_t(i)].get() : nullptr;
 }
 
-const std::vector<zj_D3DXBoneWeight>& zj_D3DXAnimation::getVertexWeights(int i) const
-{
+const std::vector<zj_D3DXBoneWeight>& zj_D3DXAnimation::getVertexWeights(int i) const {
     static const std::vector<zj_D3DXBoneWeight> none;
     return i >= 0 && size_t(i) < vertexWeights.size() ? vertexWeights[size_t(i)] : none;
 }

@@ -3,13 +3,11 @@
 #include "format/zj_D3DXAnimTrack.h"
 #include "format/zj_D3DXSkinWeight.h"
 
-void zj_D3DXFrame::setParent(zj_D3DXFrame* parent)
-{
+void zj_D3DXFrame::setParent(zj_D3DXFrame* parent) {
     if (parent) parentCombined = &parent->combined;
 }
 
-void zj_D3DXFrame::update()
-{
+void zj_D3DXFrame::update() {
     if (skinWeight)
         offset = skinWeight->offsetMatrix();
     else
@@ -18,8 +16,7 @@ void zj_D3DXFrame::update()
     skin = combined * offset;
 }
 
-void zj_D3DXFrame::setTime(double t)
-{
+void zj_D3DXFrame::setTime(double t) {
     if (!track) return;
     double start = track->getStartTime();
     if (start < -1e-8 || t < start - 1e-8) {

@@ -9,8 +9,7 @@
 #include "shape/zj_IFSTexture.h"
 #include "shape/zj_ParserData.h"
 
-void zj_D3DXMesh::clear()
-{
+void zj_D3DXMesh::clear() {
     positions.clear();
     outPositions.clear();
     faces.clear();
@@ -23,15 +22,13 @@ void zj_D3DXMesh::clear()
 
 namespace {
 
-const zj_D3DXBlock* blockOf(const zj_TreeNode* node)
-{
+const zj_D3DXBlock* blockOf(const zj_TreeNode* node) {
     return node ? static_cast<const zj_D3DXBlock*>(node->getData()) : nullptr;
 }
 
 }  // namespace
 
-bool zj_D3DXMesh::readCount(std::FILE* in, int& count, std::string& rest)
-{
+bool zj_D3DXMesh::readCount(std::FILE* in, int& count, std::string& rest) {
     std::string token;
     while (token.empty()) {
         if (!readLine(in, rest)) return false;
@@ -43,16 +40,14 @@ bool zj_D3DXMesh::readCount(std::FILE* in, int& count, std::string& rest)
     return count >= 0;
 }
 
-bool zj_D3DXMesh::readReal(std::FILE* in, std::string& pending, double& value)
-{
+bool zj_D3DXMesh::readReal(std::FILE* in, std::string& pending, double& value) {
     std::string token;
     if (!getToken(in, ";,", pending, token) || !isReal(token)) return false;
     value = parseDouble(token);
     return std::isfinite(value);
 }
 
-bool zj_D3DXMesh::readVector(std::FILE* in, std::string& pending, zj_Vector& out)
-{
+bool zj_D3DXMesh::readVector(std::FILE* in, std::string& pending, zj_Vector& out) {
     double v[3];
     for (double& x : v)
         if (!readReal(in, pending, x)) return false;
@@ -60,16 +55,14 @@ bool zj_D3DXMesh::readVector(std::FILE* in, std::string& pending, zj_Vector& out
     return true;
 }
 
-bool zj_D3DXMesh::readTexCoord(std::FILE* in, std::string& pending, zj_TextureCoord& out)
-{
+bool zj_D3DXMesh::readTexCoord(std::FILE* in, std::string& pending, zj_TextureCoord& out) {
     double u = 0, v = 0;
     if (!readReal(in, pending, u) || !readReal(in, pending, v)) return false;
     out = zj_TextureCoord(float(u), float(1.0 - v));
     return true;
 }
 
-bool zj_D3DXMesh::readList(std::FILE* in, bool textureCoords)
-{
+bool zj_D3DXMesh::readList(std::FILE* in, bool textureCoords) {
     int count = 0;
     std::string pending;
     if (!readCount(in, count, pending)) return false;
@@ -88,8 +81,7 @@ bool zj_D3DXMesh::readList(std::FILE* in, bool textureCoords)
     return true;
 }
 
-bool zj_D3DXMesh::faceToken(std::FILE* in, std::string& pending, std::string& token)
-{
+bool zj_D3DXMesh::faceToken(std::FILE* in, std::string& pending, std::string& token) {
     token = popToken(pending, ";,");
     while (token.empty()) {
         if (!readCutLine(in, pending)) return false;
@@ -98,8 +90,7 @@ bool zj_D3DXMesh::faceToken(std::FILE* in, std::string& pending, std::string& to
     return true;
 }
 
-bool zj_D3DXMesh::readFaces(std::FILE* in)
-{
+bool zj_D3DXMesh::readFaces(std::FILE* in) {
     int count = 0;
     std::string pending;
     if (!readCount(in, count, pending)) return false;
@@ -124,8 +115,7 @@ bool zj_D3DXMesh::readFaces(std::FILE* in)
     return true;
 }
 
-bool zj_D3DXMesh::readMaterialList(std::FILE* in)
-{
+bool zj_D3DXMesh::readMaterialList(std::FILE* in) {
     materialIDs.clear();
     std::string pending, token;
     if (!getToken(in, ";,", pending, token) || !isReal(token)) return false;
@@ -142,28 +132,24 @@ bool zj_D3DXMesh::readMaterialList(std::FILE* in)
     return true;
 }
 
-bool zj_D3DXMesh::readMeshBody(const zj_TreeNode* meshNode, std::FILE* in)
-{
+bool zj_D3DXMesh::readMeshBody(const zj_TreeNode* meshNode, std::FILE* in) {
     if (!meshNode || !blockOf(meshNode->getParent())) return false;
     return readList(in, false) && readFaces(in);
 }
 
-void zj_D3DXMesh::setMatrixFromParent(const zj_TreeNode* meshNode)
-{
+void zj_D3DXMesh::setMatrixFromParent(const zj_TreeNode* meshNode) {
     const zj_D3DXBlock* parent = meshNode ? blockOf(meshNode->getParent()) : nullptr;
     if (parent) parentMatrix = parent->getMatrix();
 }
 
-void zj_D3DXMesh::splitQuad(int face)
-{
+void zj_D3DXMesh::splitQuad(int face) {
     if (face < 0 || size_t(face) >= faces.size() || faces[size_t(face)].size() != 4) return;
     const std::vector<int>& f = faces[size_t(face)];
     outFaces.push_back({f[0], f[1], f[2]});
     outFaces.push_back({f[0], f[2], f[3]});
 }
 
-void zj_D3DXMesh::buildOutput(int materialIndex)
-{
+void zj_D3DXMesh::buildOutput(int materialIndex) {
     outPositions.clear();
     outFaces.clear();
     outTexCoords.clear();
@@ -203,15 +189,13 @@ void zj_D3DXMesh::buildOutput(int materialIndex)
         for (int& k : f) k = indexMap[size_t(k) - 1] + 1;
 }
 
-bool zj_D3DXMesh::deliver(zj_ParserData* target, int buildFlag)
-{
+bool zj_D3DXMesh::deliver(zj_ParserData* target, int buildFlag) {
     if (!target) return false;
     target->prepareBuild();
     return target->buildFromLists(&outPositions, &outFaces, nullptr, buildFlag);
 }
 
-bool zj_D3DXMesh::setTextureCoords(zj_IFSTexture* texture)
-{
+bool zj_D3DXMesh::setTextureCoords(zj_IFSTexture* texture) {
     if (!texture) return false;
     bool ok = true;
     for (size_t i = 0; i < outFaces.size(); ++i)
@@ -224,18 +208,15 @@ bool zj_D3DXMesh::setTextureCoords(zj_IFSTexture* texture)
     return ok;
 }
 
-int zj_D3DXMesh::getNewIndex(int input) const
-{
+int zj_D3DXMesh::getNewIndex(int input) const {
     if (input < 0 || size_t(input) >= indexMap.size()) return -1;
     return indexMap[size_t(input)];
 }
 
-void zj_D3DXMesh::print() const
-{
+void zj_D3DXMesh::print() const {
     zj_printf("vsize = %d", int(outPositions.size()));
     for (size_t i = 0; i < outPositions.size(); ++i)
-        zj_printf("v[%d]\t= (%f, %f, %f)", int(i), outPositions[i].x, outPositions[i].y,
-                  outPositions[i].z);
+        zj_printf("v[%d]\t= (%f, %f, %f)", int(i), outPositions[i].x, outPositions[i].y, outPositions[i].z);
     zj_printf("fSize = %d", int(outFaces.size()));
     for (size_t i = 0; i < outFaces.size(); ++i) {
         std::string text = "f[" + std::to_string(i) + "]\t= (";
@@ -248,9 +229,7 @@ void zj_D3DXMesh::print() const
     }
     zj_printf("tSize = %d", int(outTexCoords.size()));
     for (size_t i = 0; i < outTexCoords.size(); ++i)
-        zj_printf("t[%d]\t= (%f, %f)", int(i), double(outTexCoords[i].u),
-                  double(outTexCoords[i].v));
+        zj_printf("t[%d]\t= (%f, %f)", int(i), double(outTexCoords[i].u), double(outTexCoords[i].v));
     zj_printf("mSize = %d", int(materialIDs.size()));
-    for (size_t i = 0; i < materialIDs.size(); ++i)
-        zj_printf("m[%d]\t = %d", int(i), materialIDs[i]);
+    for (size_t i = 0; i < materialIDs.size(); ++i) zj_printf("m[%d]\t = %d", int(i), materialIDs[i]);
 }

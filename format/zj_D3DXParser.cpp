@@ -16,13 +16,11 @@ namespace {
 // quadratic.
 constexpr int kMaxBlockDepth = 1000;
 
-zj_D3DXBlock* blockOf(const zj_TreeNode* node)
-{
+zj_D3DXBlock* blockOf(const zj_TreeNode* node) {
     return node ? static_cast<zj_D3DXBlock*>(node->getData()) : nullptr;
 }
 
-std::string lowered(std::string text)
-{
+std::string lowered(std::string text) {
     zj_ParserBase::toLower(&text);
     return text;
 }
@@ -30,21 +28,18 @@ std::string lowered(std::string text)
 }  // namespace
 
 zj_D3DXParser::zj_D3DXParser()
-    : blocks(std::make_unique<zj_Tree>("default")), mesh(std::make_unique<zj_D3DXMesh>())
-{
+    : blocks(std::make_unique<zj_Tree>("default")), mesh(std::make_unique<zj_D3DXMesh>()) {
     blocks->reset("_D3DXParser_root");
 }
 
 zj_D3DXParser::~zj_D3DXParser() = default;
 
-void zj_D3DXParser::setAnimation(zj_D3DXAnimation* controller)
-{
+void zj_D3DXParser::setAnimation(zj_D3DXAnimation* controller) {
     animation = controller;
     if (animation) animation->setTree(blocks.get());
 }
 
-void zj_D3DXParser::setIFSTexture(zj_IFSTexture* t)
-{
+void zj_D3DXParser::setIFSTexture(zj_IFSTexture* t) {
     texture = t;
     zj_IndexFaceSet* faceSet = t ? t->getIndexFaceSet() : nullptr;
     setTarget(faceSet);
@@ -52,13 +47,11 @@ void zj_D3DXParser::setIFSTexture(zj_IFSTexture* t)
 }
 
 bool zj_D3DXParser::readD3DXFile(const std::string& fileName, const std::string& wantedMesh,
-                                 int materialIndex, int buildFlag)
-{
+                                 int materialIndex, int buildFlag) {
     return checkHeader(fileName) && readBlocks(fileName, wantedMesh, materialIndex, buildFlag);
 }
 
-bool zj_D3DXParser::checkHeader(const std::string& fileName)
-{
+bool zj_D3DXParser::checkHeader(const std::string& fileName) {
     zj_FilePtr in(std::fopen(fileName.c_str(), "r"));
     if (!in) return false;
     std::string line;
@@ -68,16 +61,14 @@ bool zj_D3DXParser::checkHeader(const std::string& fileName)
     const std::string version = lowered(popToken(line, ""));
     const std::string floatSize = popToken(line, "");
     if (magic != "xof") return false;
-    if (version.size() != 7 || !isInteger(version.substr(0, 4)) ||
-        version.compare(4, 3, "txt") != 0)
+    if (version.size() != 7 || !isInteger(version.substr(0, 4)) || version.compare(4, 3, "txt") != 0)
         return false;
     if (!isInteger(floatSize)) return false;
     const int bits = parseInt(floatSize);
     return bits == 32 || bits == 64;
 }
 
-zj_TreeNode* zj_D3DXParser::makeBlockNode(zj_TreeNode* parent, const std::string& line)
-{
+zj_TreeNode* zj_D3DXParser::makeBlockNode(zj_TreeNode* parent, const std::string& line) {
     std::string header = line.substr(0, line.find('{'));
     trim(&header);
     zj_TreeNode* node = blocks->addNode(parent, header);
@@ -90,14 +81,12 @@ zj_TreeNode* zj_D3DXParser::makeBlockNode(zj_TreeNode* parent, const std::string
     return node;
 }
 
-bool zj_D3DXParser::isBlockType(const zj_TreeNode* node, const std::string& keyword) const
-{
+bool zj_D3DXParser::isBlockType(const zj_TreeNode* node, const std::string& keyword) const {
     const zj_D3DXBlock* block = blockOf(node);
     return block && lowered(block->getType()) == lowered(keyword);
 }
 
-bool zj_D3DXParser::isSelectedMesh(const zj_TreeNode* node, const std::string& wantedMesh) const
-{
+bool zj_D3DXParser::isSelectedMesh(const zj_TreeNode* node, const std::string& wantedMesh) const {
     if (!isBlockType(node, "mesh")) return false;
     if (wantedMesh.empty()) return true;
     for (const zj_TreeNode* n = node; n; n = n->getParent()) {
@@ -107,8 +96,7 @@ bool zj_D3DXParser::isSelectedMesh(const zj_TreeNode* node, const std::string& w
     return false;
 }
 
-bool zj_D3DXParser::readFrameTransformMatrix(zj_TreeNode* node, std::FILE* in)
-{
+bool zj_D3DXParser::readFrameTransformMatrix(zj_TreeNode* node, std::FILE* in) {
     zj_D3DXBlock* parent = node ? blockOf(node->getParent()) : nullptr;
     if (!parent) return false;
     std::string pending, token;
@@ -124,9 +112,8 @@ bool zj_D3DXParser::readFrameTransformMatrix(zj_TreeNode* node, std::FILE* in)
     return true;
 }
 
-bool zj_D3DXParser::readBlocks(const std::string& fileName, const std::string& wantedMesh,
-                               int materialIndex, int buildFlag)
-{
+bool zj_D3DXParser::readBlocks(const std::string& fileName, const std::string& wantedMesh, int materialIndex,
+                               int buildFlag) {
     zj_FilePtr in(std::fopen(fileName.c_str(), "r"));
     if (!in) return false;
     mesh->clear();
@@ -170,16 +157,14 @@ bool zj_D3DXParser::readBlocks(const std::string& fileName, const std::string& w
                 inAnimationSet = true;
             } else if (inAnimationSet && !inMesh && animation && isBlockType(node, "Animation")) {
                 animation->addTrack();
-            } else if (inAnimationSet && !inMesh && animation &&
-                       isBlockType(node, "AnimationKey")) {
+            } else if (inAnimationSet && !inMesh && animation && isBlockType(node, "AnimationKey")) {
                 ok = animation->readAnimationKey(in.get());
             }
             if (!ok) return false;
             continue;
         }
         if (closes) {
-            for (size_t brace = line.find('}'); brace != std::string::npos;
-                 brace = line.find('}')) {
+            for (size_t brace = line.find('}'); brace != std::string::npos; brace = line.find('}')) {
                 if (current == meshNode && inMesh) {
                     inMesh = false;
                 } else if (current == animationSetNode && inAnimationSet) {
@@ -201,8 +186,7 @@ bool zj_D3DXParser::readBlocks(const std::string& fileName, const std::string& w
     return finish(materialIndex, buildFlag);
 }
 
-bool zj_D3DXParser::finish(int materialIndex, int buildFlag)
-{
+bool zj_D3DXParser::finish(int materialIndex, int buildFlag) {
     mesh->buildOutput(materialIndex);
     if (target && !mesh->deliver(target, buildFlag)) return false;
     // An image-less texture, or one whose buffer is too small, stores no coordinates; that
@@ -212,13 +196,11 @@ bool zj_D3DXParser::finish(int materialIndex, int buildFlag)
     return true;
 }
 
-bool zj_D3DXParser::hasBothBraces(const std::string& text)
-{
+bool zj_D3DXParser::hasBothBraces(const std::string& text) {
     return text.find('{') != std::string::npos && text.find('}') != std::string::npos;
 }
 
-void zj_D3DXParser::print() const
-{
+void zj_D3DXParser::print() const {
     blocks->print();
     mesh->print();
 }

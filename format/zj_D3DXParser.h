@@ -39,8 +39,8 @@ public:
 
     // checkHeader, then readBlocks. `materialIndex` < 0 delivers every face; `buildFlag` is
     // passed to buildFromLists.
-    bool readD3DXFile(const std::string& fileName, const std::string& wantedMesh,
-                      int materialIndex, int buildFlag);
+    bool readD3DXFile(const std::string& fileName, const std::string& wantedMesh, int materialIndex,
+                      int buildFlag);
 
     // The first line must read "xof", a version of four integer characters followed by
     // "txt" (both case-free), and a float size of 32 or 64.
@@ -49,8 +49,8 @@ public:
     // The walk. False for a file that cannot be opened, a "}" that would close the root,
     // blocks nested deeper than 1000 levels, a failing block body, no selected mesh, or a
     // refused build. A file that ends with blocks still open reads like a complete one.
-    bool readBlocks(const std::string& fileName, const std::string& wantedMesh,
-                    int materialIndex, int buildFlag);
+    bool readBlocks(const std::string& fileName, const std::string& wantedMesh, int materialIndex,
+                    int buildFlag);
 
     // A new node under `parent`, named after the trimmed header before the first "{", owning
     // a block record whose type and name are the header's first two words.

@@ -13,15 +13,11 @@ namespace {
 using zj_detail::holdsWord;
 
 // Code lines and entity names are matched as if lowered; only "3dface" has letters.
-bool holdsLowered(std::string_view line, std::string_view word)
-{
-    return holdsWord(line, word, true);
-}
+bool holdsLowered(std::string_view line, std::string_view word) { return holdsWord(line, word, true); }
 
 // The header test: some 3DFACE whose first 10 code is followed, two lines on, by a 20 code
 // and, two lines further, by a 30 code.
-bool hasFaceHeader(zj_detail::LineReader& lines)
-{
+bool hasFaceHeader(zj_detail::LineReader& lines) {
     std::string_view line;
     bool face = false;
     while (!face && lines.next(511, line)) face = holdsLowered(line, "3dface");
@@ -30,16 +26,14 @@ bool hasFaceHeader(zj_detail::LineReader& lines)
     while (!x && lines.next(511, line)) x = holdsWord(line, "10");
     if (!x) return false;
     for (const char* code : {"20", "30"}) {
-        if (!lines.next(511, line) || !lines.next(511, line) || !holdsWord(line, code))
-            return false;
+        if (!lines.next(511, line) || !lines.next(511, line) || !holdsWord(line, code)) return false;
     }
     return true;
 }
 
 // The one word of a code line, the usual form; empty when the line holds none or more than
 // one, or a brace or bracket (which also bound words): the word searches decide those.
-std::string_view singleWord(std::string_view line)
-{
+std::string_view singleWord(std::string_view line) {
     zj_detail::TokenCursor words(line);
     const std::string_view first = words.next();
     if (!words.next().empty()) return {};
@@ -50,13 +44,11 @@ std::string_view singleWord(std::string_view line)
 
 // The index (0 to 11, in the order 10 20 30 11 21 31 12 22 32 13 23 33) of the first
 // coordinate code the line holds as a word; -1 for none.
-int coordinateCode(std::string_view line, std::string_view word)
-{
+int coordinateCode(std::string_view line, std::string_view word) {
     static const char* const kCodes[12] = {"10", "20", "30", "11", "21", "31",
                                            "12", "22", "32", "13", "23", "33"};
     if (!word.empty()) {
-        if (word.size() != 2 || word[0] < '1' || word[0] > '3' || word[1] < '0' || word[1] > '3')
-            return -1;
+        if (word.size() != 2 || word[0] < '1' || word[0] > '3' || word[1] < '0' || word[1] > '3') return -1;
         return (word[1] - '0') * 3 + (word[0] - '1');
     }
     for (int c = 0; c < 12; ++c)
@@ -66,14 +58,12 @@ int coordinateCode(std::string_view line, std::string_view word)
 
 }  // namespace
 
-int zj_DXFParser::getCornerCount(const zj_Vector corners[4], bool fourthCorner)
-{
+int zj_DXFParser::getCornerCount(const zj_Vector corners[4], bool fourthCorner) {
     if (!fourthCorner || corners[2] == corners[3]) return 3;
     return 4;
 }
 
-bool zj_DXFParser::readDXFFile(const std::string& fileName, bool merge)
-{
+bool zj_DXFParser::readDXFFile(const std::string& fileName, bool merge) {
     if (!target) return false;
     zj_FilePtr in(std::fopen(fileName.c_str(), "r"));
     if (!in) return false;

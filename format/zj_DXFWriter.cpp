@@ -11,20 +11,17 @@
 
 namespace {
 
-void writeCorner(std::FILE* f, int k, const zj_Vector& p)
-{
+void writeCorner(std::FILE* f, int k, const zj_Vector& p) {
     std::fprintf(f, " 1%d\n%f\n 2%d\n%f\n 3%d\n%f\n", k, p.x, k, p.y, k, p.z);
 }
 
-void writeFace(std::FILE* f, const std::vector<zj_Vector>& corners, bool triangleFlag)
-{
+void writeFace(std::FILE* f, const std::vector<zj_Vector>& corners, bool triangleFlag) {
     std::fputs(" 0\n3DFACE\n 8\nlayer1\n", f);
     for (std::size_t k = 0; k < corners.size(); ++k) writeCorner(f, int(k), corners[k]);
     if (corners.size() == 3 && !triangleFlag) writeCorner(f, 3, corners[2]);
 }
 
-void writeFaceSetFaces(std::FILE* f, const zj_IndexFaceSet& faceSet, bool triangleFlag)
-{
+void writeFaceSetFaces(std::FILE* f, const zj_IndexFaceSet& faceSet, bool triangleFlag) {
     std::vector<zj_Vector> p;
     const int faces = faceSet.getFaceCount();
     for (int i = 0; i < faces; ++i) {
@@ -35,8 +32,7 @@ void writeFaceSetFaces(std::FILE* f, const zj_IndexFaceSet& faceSet, bool triang
 }
 
 // False at the first loop of other than three or four corners, after the faces before it.
-bool writeSolidFaces(std::FILE* f, const zj_SolidBase& solid, bool triangleFlag)
-{
+bool writeSolidFaces(std::FILE* f, const zj_SolidBase& solid, bool triangleFlag) {
     std::vector<zj_Vector> p;
     for (zj_Loop* loop = solid.getNextLoop(nullptr); loop; loop = solid.getNextLoop(loop)) {
         const std::vector<zj_Vertex*> corners = solid.getLoopVertices(loop);
@@ -53,8 +49,7 @@ bool writeSolidFaces(std::FILE* f, const zj_SolidBase& solid, bool triangleFlag)
 
 }  // namespace
 
-bool zj_DXFWriter::writeDXFFile(const std::string& fileName, bool triangleFlag)
-{
+bool zj_DXFWriter::writeDXFFile(const std::string& fileName, bool triangleFlag) {
     if (!solid && !faceSet) return false;
     zj_FilePtr file(std::fopen(fileName.c_str(), "w"));
     if (!file) return false;

@@ -9,22 +9,17 @@
 
 namespace {
 
-bool holds(std::string_view line, const char* word)
-{
-    return line.find(word) != std::string_view::npos;
-}
+bool holds(std::string_view line, const char* word) { return line.find(word) != std::string_view::npos; }
 
 // The number in the first token of the text `offset` characters after the start of `word`.
-int numberAfter(std::string_view line, const char* word, size_t offset)
-{
+int numberAfter(std::string_view line, const char* word, size_t offset) {
     const size_t at = line.find(word);
     return zj_detail::toInt(zj_detail::firstToken(zj_detail::viewFrom(line, at + offset)));
 }
 
 }  // namespace
 
-bool zj_HRCHParser::readHRCHFile(const std::string& fileName)
-{
+bool zj_HRCHParser::readHRCHFile(const std::string& fileName) {
     if (!target) return false;
     zj_FilePtr in(std::fopen(fileName.c_str(), "r"));
     if (!in) return false;

@@ -20,8 +20,7 @@
 namespace {
 
 template <class Reader>
-std::unique_ptr<Reader> readerFor(zj_IndexFaceSet* faceSet)
-{
+std::unique_ptr<Reader> readerFor(zj_IndexFaceSet* faceSet) {
     auto reader = std::make_unique<Reader>();
     reader->setTarget(faceSet);
     return reader;
@@ -29,57 +28,47 @@ std::unique_ptr<Reader> readerFor(zj_IndexFaceSet* faceSet)
 
 }  // namespace
 
-bool zj_IndexFaceSet::loadSMF(const std::string& fileName)
-{
+bool zj_IndexFaceSet::loadSMF(const std::string& fileName) {
     return readerFor<zj_SMFParser>(this)->readSMFFile(fileName);
 }
 
-bool zj_IndexFaceSet::loadVRML(const std::string& fileName, bool materialMode, bool merge)
-{
+bool zj_IndexFaceSet::loadVRML(const std::string& fileName, bool materialMode, bool merge) {
     return readerFor<zj_VRMLParser>(this)->readVRMLFile(fileName, materialMode, merge);
 }
 
-bool zj_IndexFaceSet::loadSTL(const std::string& fileName, bool merge, double tolerance)
-{
+bool zj_IndexFaceSet::loadSTL(const std::string& fileName, bool merge, double tolerance) {
     return readerFor<zj_STLParser>(this)->readSTLFile(fileName, merge, tolerance);
 }
 
-bool zj_IndexFaceSet::loadHRCH(const std::string& fileName)
-{
+bool zj_IndexFaceSet::loadHRCH(const std::string& fileName) {
     return readerFor<zj_HRCHParser>(this)->readHRCHFile(fileName);
 }
 
-bool zj_IndexFaceSet::load3DC(const std::string& fileName, bool merge)
-{
+bool zj_IndexFaceSet::load3DC(const std::string& fileName, bool merge) {
     return readerFor<zj_3DCParser>(this)->read3DCFile(fileName, merge);
 }
 
-bool zj_IndexFaceSet::loadDXF(const std::string& fileName, bool merge)
-{
+bool zj_IndexFaceSet::loadDXF(const std::string& fileName, bool merge) {
     return readerFor<zj_DXFParser>(this)->readDXFFile(fileName, merge);
 }
 
-bool zj_IndexFaceSet::loadMQO(const std::string& fileName, const std::string& objectName,
-                              int buildFlag, bool separateMode, bool materialMode)
-{
+bool zj_IndexFaceSet::loadMQO(const std::string& fileName, const std::string& objectName, int buildFlag,
+                              bool separateMode, bool materialMode) {
     auto reader = readerFor<zj_MQOParser>(this);
     reader->setSeparateMode(separateMode);
     reader->setMaterialMode(materialMode);
     return reader->readMQOFile(fileName, objectName, -1, buildFlag);
 }
 
-bool zj_IndexFaceSet::loadMQOData(const char* text, const std::string& objectName,
-                                  int buildFlag, bool separateMode, bool materialMode)
-{
+bool zj_IndexFaceSet::loadMQOData(const char* text, const std::string& objectName, int buildFlag,
+                                  bool separateMode, bool materialMode) {
     auto reader = readerFor<zj_MQOParser>(this);
     reader->setSeparateMode(separateMode);
     reader->setMaterialMode(materialMode);
     return reader->readMQOData(text, objectName, -1, buildFlag);
 }
 
-bool zj_IndexFaceSet::loadD3DX(const std::string& fileName, const std::string& meshName,
-                               int buildFlag)
-{
+bool zj_IndexFaceSet::loadD3DX(const std::string& fileName, const std::string& meshName, int buildFlag) {
     auto reader = readerFor<zj_D3DXParser>(this);
     reader->setAnimation(animation.get());
     const bool ok = reader->readD3DXFile(fileName, meshName, -1, buildFlag);
@@ -90,30 +79,24 @@ bool zj_IndexFaceSet::loadD3DX(const std::string& fileName, const std::string& m
 }
 
 bool zj_IndexFaceSet::saveVRML(const std::string& fileName, const std::vector<double>* keyTimes,
-                               const std::vector<zj_Vector>* keyPositions,
-                               const zj_Material* material, bool quadSplit)
-{
-    return std::make_unique<zj_VRMLWriter>(this)->writeVRMLFile(fileName, keyTimes, keyPositions,
-                                                                material, quadSplit);
+                               const std::vector<zj_Vector>* keyPositions, const zj_Material* material,
+                               bool quadSplit) {
+    return std::make_unique<zj_VRMLWriter>(this)->writeVRMLFile(fileName, keyTimes, keyPositions, material,
+                                                                quadSplit);
 }
 
-bool zj_IndexFaceSet::saveVRML(const std::string& fileName, const zj_Material* material,
-                               bool quadSplit)
-{
+bool zj_IndexFaceSet::saveVRML(const std::string& fileName, const zj_Material* material, bool quadSplit) {
     return std::make_unique<zj_VRMLWriter>(this)->writeVRMLFile(fileName, material, quadSplit);
 }
 
-bool zj_IndexFaceSet::saveSTL(const std::string& fileName)
-{
+bool zj_IndexFaceSet::saveSTL(const std::string& fileName) {
     return std::make_unique<zj_STLWriter>(this)->writeSTLFile(fileName);
 }
 
-bool zj_IndexFaceSet::saveDXF(const std::string& fileName, bool triangleFlag)
-{
+bool zj_IndexFaceSet::saveDXF(const std::string& fileName, bool triangleFlag) {
     return std::make_unique<zj_DXFWriter>(this)->writeDXFFile(fileName, triangleFlag);
 }
 
-bool zj_IndexFaceSet::saveMQO(const std::string& fileName)
-{
+bool zj_IndexFaceSet::saveMQO(const std::string& fileName) {
     return std::make_unique<zj_MQOWriter>(this)->writeMQOFile(fileName);
 }

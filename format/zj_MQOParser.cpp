@@ -20,8 +20,7 @@ const char kBrackets[] = "()[]{}";
 constexpr int kMaxChunkDepth = 1000;
 
 // Character tests of zj_ParserBase::isInteger and isReal over a view.
-bool onlyFrom(std::string_view text, std::string_view set)
-{
+bool onlyFrom(std::string_view text, std::string_view set) {
     for (char c : text)
         if (set.find(c) == std::string_view::npos) return false;
     return true;
@@ -38,8 +37,7 @@ struct Tokens {
 
 }  // namespace
 
-bool operator==(const zj_MQOVertexUV& a, const zj_MQOVertexUV& b)
-{
+bool operator==(const zj_MQOVertexUV& a, const zj_MQOVertexUV& b) {
     return a.index == b.index && a.coord == b.coord;
 }
 
@@ -49,8 +47,7 @@ public:
     explicit LineSource(std::FILE* in) : file(in) {}
     explicit LineSource(const char* text) : data(text), file(nullptr) {}
 
-    bool next(std::string_view& line)
-    {
+    bool next(std::string_view& line) {
         if (data == nullptr) return file.next(511, line);
         while (*data == '\r' || *data == '\n') ++data;
         const char* end = data;
@@ -71,23 +68,20 @@ zj_MQOParser::zj_MQOParser() : chunks(std::make_unique<zj_Tree>("_MQOParser_root
 
 zj_MQOParser::~zj_MQOParser() = default;
 
-void zj_MQOParser::setMeshTexture(zj_MeshTexture* texture)
-{
+void zj_MQOParser::setMeshTexture(zj_MeshTexture* texture) {
     meshTexture = texture;
     target = nullptr;
     ifsTexture = nullptr;
 }
 
-void zj_MQOParser::setIFSTexture(zj_IFSTexture* texture)
-{
+void zj_MQOParser::setIFSTexture(zj_IFSTexture* texture) {
     ifsTexture = texture;
     setTarget(texture ? texture->getIndexFaceSet() : nullptr);
     meshTexture = nullptr;
 }
 
-bool zj_MQOParser::readMQOFile(const std::string& fileName, const std::string& objectName,
-                               int materialFilter, int buildFlag)
-{
+bool zj_MQOParser::readMQOFile(const std::string& fileName, const std::string& objectName, int materialFilter,
+                               int buildFlag) {
     if (!target && !meshTexture) return false;
     {
         zj_FilePtr in(std::fopen(fileName.c_str(), "r"));
@@ -109,17 +103,15 @@ bool zj_MQOParser::readMQOFile(const std::string& fileName, const std::string& o
     return finish(buildFlag);
 }
 
-bool zj_MQOParser::readMQOData(const char* text, const std::string& objectName,
-                               int materialFilter, int buildFlag)
-{
+bool zj_MQOParser::readMQOData(const char* text, const std::string& objectName, int materialFilter,
+                               int buildFlag) {
     if (!target && !meshTexture) return false;
     if (meshTexture && ifsTexture) return false;
     LineSource source(text);
     return walk(source, objectName, materialFilter) && finish(buildFlag);
 }
 
-bool zj_MQOParser::walk(LineSource& source, const std::string& objectName, int materialFilter)
-{
+bool zj_MQOParser::walk(LineSource& source, const std::string& objectName, int materialFilter) {
     zj_TreeNode* current = chunks->getRoot();
     bool inObject = false, inVertex = false, inFace = false, inMaterial = false;
     vertexCount = -1;
@@ -173,8 +165,7 @@ bool zj_MQOParser::walk(LineSource& source, const std::string& objectName, int m
     return !inVertex;
 }
 
-bool zj_MQOParser::readVertexLine(std::string_view line)
-{
+bool zj_MQOParser::readVertexLine(std::string_view line) {
     zj_detail::TokenCursor tokens(line);
     std::string_view t[3];
     for (std::string_view& token : t) {
@@ -186,11 +177,18 @@ bool zj_MQOParser::readVertexLine(std::string_view line)
     return true;
 }
 
-bool zj_MQOParser::readMaterialLine(std::string_view line)
-{
-    struct Field { const char* keyword; int count; float values[4]; };
-    Field fields[] = {{"col", 4, {0.2f, 0.2f, 0.2f, 1.0f}}, {"dif", 1, {0}}, {"amb", 1, {0}},
-                      {"emi", 1, {0}}, {"spc", 1, {0}}, {"power", 1, {0}}};
+bool zj_MQOParser::readMaterialLine(std::string_view line) {
+    struct Field {
+        const char* keyword;
+        int count;
+        float values[4];
+    };
+    Field fields[] = {{"col", 4, {0.2f, 0.2f, 0.2f, 1.0f}},
+                      {"dif", 1, {0}},
+                      {"amb", 1, {0}},
+                      {"emi", 1, {0}},
+                      {"spc", 1, {0}},
+                      {"power", 1, {0}}};
     Tokens tokens(line);
     tokens.next();  // the material's quoted name
     for (std::string_view t = tokens.next(); !t.empty(); t = tokens.next()) {
@@ -221,8 +219,7 @@ bool zj_MQOParser::readMaterialLine(std::string_view line)
     return true;
 }
 
-bool zj_MQOParser::readFaceLine(std::string_view line, int materialFilter)
-{
+bool zj_MQOParser::readFaceLine(std::string_view line, int materialFilter) {
     Tokens tokens(line);
     const std::string_view first = tokens.next();
     if (first.empty() || !isIntegerText(first)) return false;
@@ -284,8 +281,7 @@ bool zj_MQOParser::readFaceLine(std::string_view line, int materialFilter)
     return true;
 }
 
-bool zj_MQOParser::finish(int buildFlag)
-{
+bool zj_MQOParser::finish(int buildFlag) {
     // Indices must name a vertex that was both counted and read: a document cut inside its
     // vertex chunk has read fewer positions than it announced.
     const int64_t usable = std::min<int64_t>(vertexCount, int64_t(readPositions.size()));
@@ -318,8 +314,7 @@ bool zj_MQOParser::finish(int buildFlag)
         target->clearPalette();
         for (const zj_Material& m : materials) target->addPaletteMaterial(m);
         target->prepareBuild();
-        if (!target->buildFromLists(&outputPositions, &faces, &materialIDs, buildFlag))
-            return false;
+        if (!target->buildFromLists(&outputPositions, &faces, &materialIDs, buildFlag)) return false;
         target->setPaletteMode(materialMode && target->getMaterialCount() > 0 ? 2 : 1);
     }
     if (meshTexture) {
@@ -341,8 +336,7 @@ bool zj_MQOParser::finish(int buildFlag)
     return true;
 }
 
-void zj_MQOParser::separate()
-{
+void zj_MQOParser::separate() {
     const size_t before = outputPositions.size();
     std::vector<std::vector<zj_MQOVertexUV>> records(before);
     for (size_t f = 0; f < faces.size(); ++f) {
@@ -355,8 +349,8 @@ void zj_MQOParser::separate()
                 list.push_back({int(v), t});
                 continue;
             }
-            auto same = std::find_if(list.begin(), list.end(),
-                                     [&](const zj_MQOVertexUV& r) { return r.coord == t; });
+            auto same =
+                std::find_if(list.begin(), list.end(), [&](const zj_MQOVertexUV& r) { return r.coord == t; });
             if (same != list.end()) {
                 faces[f][j] = same->index + 1;
                 continue;

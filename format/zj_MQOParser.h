@@ -53,11 +53,10 @@ public:
     // vertex or face count, a vertex chunk closed with another number of positions than its
     // count or still open at the end, a "}" with no chunk open, a line that does not parse (a face of other than 3 or 4 corners included), a face
     // index naming no vertex read, chunks nested beyond 1000 levels, or a refused build.
-    bool readMQOFile(const std::string& fileName, const std::string& objectName,
-                     int materialFilter, int buildFlag);
-    // The same over a zero-terminated document in memory; no header lines are needed.
-    bool readMQOData(const char* text, const std::string& objectName, int materialFilter,
+    bool readMQOFile(const std::string& fileName, const std::string& objectName, int materialFilter,
                      int buildFlag);
+    // The same over a zero-terminated document in memory; no header lines are needed.
+    bool readMQOData(const char* text, const std::string& objectName, int materialFilter, int buildFlag);
 
 private:
     class LineSource;

@@ -14,23 +14,20 @@ namespace {
 
 constexpr std::size_t kLineSize = 256;  // three floats at "%.4f" need at most 150
 
-std::string vertexLine(const zj_Vector& p)
-{
+std::string vertexLine(const zj_Vector& p) {
     char line[kLineSize];
     std::snprintf(line, sizeof line, "\t\t%.4f %.4f %.4f", p.x, p.y, p.z);
     return line;
 }
 
 // Corners in the order of the face; written reversed.
-std::string triangleLine(int c0, int c1, int c2)
-{
+std::string triangleLine(int c0, int c1, int c2) {
     char line[kLineSize];
     std::snprintf(line, sizeof line, "\t\t3 V(%d %d %d) M(-1)", c2, c1, c0);
     return line;
 }
 
-std::string quadLine(int c0, int c1, int c2, int c3)
-{
+std::string quadLine(int c0, int c1, int c2, int c3) {
     char line[kLineSize];
     std::snprintf(line, sizeof line, "\t\t4 V(%d %d %d %d) M(-1)", c3, c2, c1, c0);
     return line;
@@ -38,29 +35,28 @@ std::string quadLine(int c0, int c1, int c2, int c3)
 
 }  // namespace
 
-bool zj_MQOWriter::makeLines()
-{
+bool zj_MQOWriter::makeLines() {
     if (solid) return makeSolidLines();
     if (faceSet) return makeFaceSetLines();
     return false;
 }
 
-bool zj_MQOWriter::makeFaceSetLines()
-{
+bool zj_MQOWriter::makeFaceSetLines() {
     vertexLines.clear();
     for (int i = 0; i < faceSet->getVertexCount(); ++i)
         vertexLines.push_back(vertexLine(faceSet->getVertex(i)));
     faceLines.clear();
     for (int i = 0; i < faceSet->getFaceCount(); ++i) {
         const std::vector<int> c = faceSet->getFaceIndices(i);
-        if (c.size() == 3) faceLines.push_back(triangleLine(c[0], c[1], c[2]));
-        else if (c.size() == 4) faceLines.push_back(quadLine(c[0], c[1], c[2], c[3]));
+        if (c.size() == 3)
+            faceLines.push_back(triangleLine(c[0], c[1], c[2]));
+        else if (c.size() == 4)
+            faceLines.push_back(quadLine(c[0], c[1], c[2], c[3]));
     }
     return true;
 }
 
-bool zj_MQOWriter::makeSolidLines()
-{
+bool zj_MQOWriter::makeSolidLines() {
     if (!solid->hasDataBase()) return false;
     vertexLines.clear();
     vertexIndex.clear();
@@ -111,8 +107,7 @@ bool zj_MQOWriter::makeSolidLines()
     return true;
 }
 
-bool zj_MQOWriter::writeMQOFile(const std::string& fileName)
-{
+bool zj_MQOWriter::writeMQOFile(const std::string& fileName) {
     zj_FilePtr file(std::fopen(fileName.c_str(), "w"));
     if (!file) return false;
     if (!makeLines()) return false;

@@ -22,13 +22,11 @@ public:
     ~zj_MQOWriter() = default;
 
     // Each makes the argument the only source.
-    void setSolid(zj_SolidBase* source)
-    {
+    void setSolid(zj_SolidBase* source) {
         solid = source;
         faceSet = nullptr;
     }
-    void setIndexFaceSet(zj_IndexFaceSet* source)
-    {
+    void setIndexFaceSet(zj_IndexFaceSet* source) {
         faceSet = source;
         solid = nullptr;
     }

@@ -37,8 +37,7 @@ public:
     bool readCutLine(std::FILE* in, std::string& accumulator);
     // The next token of `line`, reading further lines (their `blanks` characters turned into
     // spaces) while the line holds none. False at the end of the file.
-    bool getToken(std::FILE* in, const std::string& blanks, std::string& line,
-                  std::string& token);
+    bool getToken(std::FILE* in, const std::string& blanks, std::string& line, std::string& token);
 
     // Takes the next token off the front of `line`. Separators are space, tab, CR, LF and
     // comma; a character of `extra` is a separator too and comes back as a token of its own.
@@ -69,8 +68,7 @@ public:
 
     // Every character of `set` in the line is replaced by `replacement`, in one pass from the
     // front (so a replacement that holds characters of the set cannot loop).
-    static void replaceChars(std::string* line, const std::string& set,
-                             const std::string& replacement);
+    static void replaceChars(std::string* line, const std::string& set, const std::string& replacement);
     // How many characters of `text` belong to `set`.
     static int countChars(const std::string& text, const std::string& set);
 

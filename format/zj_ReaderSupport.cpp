@@ -13,15 +13,11 @@
 
 namespace {
 
-bool isCSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // strtod as the "C" locale reads: the rare forms from_chars does not take (hexadecimal
 // text, values beyond the double range) keep the C library's answers.
-double viaCLocale(std::string_view text)
-{
+double viaCLocale(std::string_view text) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
     const std::string copy(text);
     if (!cLocale) return std::strtod(copy.c_str(), nullptr);
@@ -32,11 +28,9 @@ double viaCLocale(std::string_view text)
 // and |e| at most 22: one multiplication or division of two exact doubles, which IEEE
 // rounds correctly, so the result is the one strtod and from_chars give (Clinger's fast
 // path). Null when the text is of another kind; the caller then asks from_chars.
-const char* fastDecimal(const char* p, const char* last, double& value)
-{
-    static const double kPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+const char* fastDecimal(const char* p, const char* last, double& value) {
+    static const double kPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     uint64_t m = 0;
     int digits = 0, exponent = 0;
     bool any = false;
@@ -89,14 +83,11 @@ constexpr std::size_t kBlockBytes = std::size_t(1) << 18;
 namespace zj_detail {
 
 const bool kSeparatorTable[256] = {
-    false, false, false, false, false, false, false, false, false, true,  true,  false,
-    false, true,  false, false, false, false, false, false, false, false, false, false,
-    false, false, false, false, false, false, false, false, true,  false, false, false,
-    false, false, false, false, false, false, false, false, true};
+    false, false, false, false, false, false, false, false, false, true,  true,  false, false, true,  false,
+    false, false, false, false, false, false, false, false, false, false, false, false, false, false, false,
+    false, false, true,  false, false, false, false, false, false, false, false, false, false, false, true};
 
-bool shiftAndCheckFaces(std::vector<std::vector<int>>& faces, int64_t shift,
-                        std::size_t vertexCount)
-{
+bool shiftAndCheckFaces(std::vector<std::vector<int>>& faces, int64_t shift, std::size_t vertexCount) {
     for (std::vector<int>& face : faces) {
         for (int& index : face) {
             const int64_t moved = int64_t(index) + shift;
@@ -107,8 +98,7 @@ bool shiftAndCheckFaces(std::vector<std::vector<int>>& faces, int64_t shift,
     return true;
 }
 
-zj_Vector positionFromTokens(std::string_view text)
-{
+zj_Vector positionFromTokens(std::string_view text) {
     TokenCursor tokens(text);
     const std::string_view x = tokens.next();
     const std::string_view y = tokens.next();
@@ -116,8 +106,7 @@ zj_Vector positionFromTokens(std::string_view text)
     return zj_Vector(toDouble(x), toDouble(y), toDouble(z));
 }
 
-double toDouble(std::string_view text)
-{
+double toDouble(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && isCSpace(text[i])) ++i;
     bool negative = false;
@@ -125,8 +114,7 @@ double toDouble(std::string_view text)
     const char* first = text.data() + i;
     const char* last = text.data() + text.size();
     if (first == last || *first == '+' || *first == '-') return 0;
-    if (last - first >= 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X'))
-        return viaCLocale(text);
+    if (last - first >= 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) return viaCLocale(text);
     double value = 0;
     if (fastDecimal(first, last, value)) return negative ? -value : value;
     const std::from_chars_result r = std::from_chars(first, last, value);
@@ -135,8 +123,7 @@ double toDouble(std::string_view text)
     return 0;
 }
 
-int toInt(std::string_view text)
-{
+int toInt(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && isCSpace(text[i])) ++i;
     bool negative = false;
@@ -151,18 +138,14 @@ int toInt(std::string_view text)
     return int(value);
 }
 
-std::size_t findWord(std::string_view text, std::string_view word, std::size_t start,
-                     bool ignoreCase)
-{
+std::size_t findWord(std::string_view text, std::string_view word, std::size_t start, bool ignoreCase) {
     constexpr std::size_t npos = std::string_view::npos;
     if (word.empty() || start >= text.size() || word.size() > text.size()) return npos;
     auto bound = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == '{' ||
-               c == '}' || c == '[' || c == ']';
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == '{' || c == '}' ||
+               c == '[' || c == ']';
     };
-    auto lower = [ignoreCase](char c) {
-        return ignoreCase && c >= 'A' && c <= 'Z' ? char(c + 32) : c;
-    };
+    auto lower = [ignoreCase](char c) { return ignoreCase && c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
     const std::size_t lastStart = text.size() - word.size();
     for (std::size_t at = start; at <= lastStart; ++at) {
         if (lower(text[at]) != word[0]) continue;
@@ -170,19 +153,14 @@ std::size_t findWord(std::string_view text, std::string_view word, std::size_t s
         while (k < word.size() && lower(text[at + k]) == word[k]) ++k;
         if (k < word.size()) continue;
         const std::size_t after = at + word.size();
-        if ((at == 0 || bound(text[at - 1])) && (after == text.size() || bound(text[after])))
-            return at;
+        if ((at == 0 || bound(text[at - 1])) && (after == text.size() || bound(text[after]))) return at;
     }
     return npos;
 }
 
-std::string_view firstToken(std::string_view text)
-{
-    return TokenCursor(text).next();
-}
+std::string_view firstToken(std::string_view text) { return TokenCursor(text).next(); }
 
-double TokenCursor::nextNumber(std::string_view& token)
-{
+double TokenCursor::nextNumber(std::string_view& token) {
     while (at < text.size() && isSeparator(text[at])) ++at;
     if (at == text.size()) {
         token = {};
@@ -213,8 +191,7 @@ double TokenCursor::nextNumber(std::string_view& token)
 
 LineReader::LineReader(std::FILE* in) : file(in) {}
 
-bool LineReader::fill()
-{
+bool LineReader::fill() {
     if (buffer.empty()) buffer.resize(kBlockBytes);
     if (begin > 0) {
         std::memmove(buffer.data(), buffer.data() + begin, end - begin);
@@ -233,8 +210,7 @@ bool LineReader::fill()
     return end > begin;
 }
 
-bool LineReader::next(int bufferSize, std::string_view& line)
-{
+bool LineReader::next(int bufferSize, std::string_view& line) {
     if (bufferSize < 2) return false;
     const std::size_t limit = std::size_t(bufferSize) - 1;
     if (end - begin < limit && !atEnd) fill();
@@ -259,15 +235,13 @@ bool LineReader::next(int bufferSize, std::string_view& line)
     return true;
 }
 
-std::uint64_t LineReader::streamSize() const
-{
+std::uint64_t LineReader::streamSize() const {
     struct stat info;
     if (!file || fstat(fileno(file), &info) != 0 || info.st_size < 0) return 0;
     return std::uint64_t(info.st_size);
 }
 
-void LineReader::rewind()
-{
+void LineReader::rewind() {
     if (file) std::rewind(file);
     begin = end = 0;
     atEnd = false;

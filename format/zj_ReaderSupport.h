@@ -14,8 +14,7 @@ namespace zj_detail {
 // Adds `shift` to every index and checks that each then names one of `vertexCount`
 // 1-based vertices: an index read from a file is never handed on unchecked. False, with
 // the faces partly shifted, when one does not.
-bool shiftAndCheckFaces(std::vector<std::vector<int>>& faces, int64_t shift,
-                        std::size_t vertexCount);
+bool shiftAndCheckFaces(std::vector<std::vector<int>>& faces, int64_t shift, std::size_t vertexCount);
 
 // Position read from the first three tokens of `text`.
 zj_Vector positionFromTokens(std::string_view text);
@@ -33,14 +32,12 @@ int toInt(std::string_view text);
 // (`word` is given in lower case), as for a line lowered with zj_ParserBase::toLower.
 std::size_t findWord(std::string_view text, std::string_view word, std::size_t start = 0,
                      bool ignoreCase = false);
-inline bool holdsWord(std::string_view text, std::string_view word, bool ignoreCase = false)
-{
+inline bool holdsWord(std::string_view text, std::string_view word, bool ignoreCase = false) {
     return findWord(text, word, 0, ignoreCase) != std::string_view::npos;
 }
 
 // The text of `line` from `offset` on; empty when the offset lies beyond its end.
-inline std::string_view viewFrom(std::string_view line, std::size_t offset)
-{
+inline std::string_view viewFrom(std::string_view line, std::size_t offset) {
     return offset < line.size() ? line.substr(offset) : std::string_view();
 }
 
@@ -49,20 +46,15 @@ std::string_view firstToken(std::string_view text);
 
 // The base token separators of the readers: space, tab, CR, LF and comma.
 extern const bool kSeparatorTable[256];
-inline bool isSeparator(char c)
-{
-    return kSeparatorTable[static_cast<unsigned char>(c)];
-}
+inline bool isSeparator(char c) { return kSeparatorTable[static_cast<unsigned char>(c)]; }
 
 // Tokens of a line taken from the front without copying or erasing: the same tokens
 // zj_ParserBase::popToken gives, a character of `extra` coming back as a token of its own.
 class TokenCursor {
 public:
-    explicit TokenCursor(std::string_view line, std::string_view extra = {})
-        : text(line), extras(extra) {}
+    explicit TokenCursor(std::string_view line, std::string_view extra = {}) : text(line), extras(extra) {}
     // Empty at the end of the line.
-    std::string_view next()
-    {
+    std::string_view next() {
         while (at < text.size() && isSeparator(text[at])) ++at;
         if (at == text.size()) return {};
         const std::size_t first = at++;

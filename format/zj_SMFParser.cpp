@@ -15,8 +15,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The indices of one face line whose first non-blank character is 'f' at `f`, in file
 // order. False when the line holds no digit at all; such a line names no face.
-bool readFaceIndices(std::string_view line, size_t f, std::vector<int>& face, int& lowest)
-{
+bool readFaceIndices(std::string_view line, size_t f, std::vector<int>& face, int& lowest) {
     // The index area ends after the last digit at or before the first comma after the 'f'
     // (after the line's last digit when there is no comma): whatever follows a comma is not
     // part of the face.
@@ -44,8 +43,7 @@ bool readFaceIndices(std::string_view line, size_t f, std::vector<int>& face, in
 
 }  // namespace
 
-bool zj_SMFParser::readSMFFile(const std::string& fileName)
-{
+bool zj_SMFParser::readSMFFile(const std::string& fileName) {
     if (!target) return false;
     target->prepareBuild();
     zj_FilePtr in(std::fopen(fileName.c_str(), "r"));

@@ -10,8 +10,7 @@
 
 namespace {
 
-bool sameLowered(std::string_view token, std::string_view lowerWord)
-{
+bool sameLowered(std::string_view token, std::string_view lowerWord) {
     if (token.size() != lowerWord.size()) return false;
     for (std::size_t i = 0; i < token.size(); ++i) {
         char c = token[i];
@@ -29,14 +28,12 @@ struct Keywords {
     bool outer = false, endloop = false, endsolid = false, vertex = false;
     double numbers[3] = {0, 0, 0};
 
-    explicit Keywords(std::string_view line)
-    {
+    explicit Keywords(std::string_view line) {
         zj_detail::TokenCursor tokens(line);
         for (std::string_view t = tokens.next(); !t.empty(); t = tokens.next()) see(t, tokens);
     }
 
-    void see(std::string_view t, zj_detail::TokenCursor& tokens)
-    {
+    void see(std::string_view t, zj_detail::TokenCursor& tokens) {
         const char c = t[0];
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return;
         switch (t.size()) {
@@ -58,8 +55,7 @@ struct Keywords {
     }
 };
 
-bool holdsSolid(std::string_view line)
-{
+bool holdsSolid(std::string_view line) {
     zj_detail::TokenCursor tokens(line);
     for (std::string_view t = tokens.next(); !t.empty(); t = tokens.next())
         if (sameLowered(t, "solid")) return true;
@@ -68,8 +64,7 @@ bool holdsSolid(std::string_view line)
 
 }  // namespace
 
-bool zj_STLParser::readSTLFile(const std::string& fileName, bool merge, double /*tolerance*/)
-{
+bool zj_STLParser::readSTLFile(const std::string& fileName, bool merge, double /*tolerance*/) {
     if (!target) return false;
     target->prepareBuild();
     zj_FilePtr in(std::fopen(fileName.c_str(), "r"));

@@ -12,16 +12,14 @@
 
 namespace {
 
-void writeFacet(std::FILE* f, const zj_Vector& n, const std::vector<zj_Vector>& corners)
-{
+void writeFacet(std::FILE* f, const zj_Vector& n, const std::vector<zj_Vector>& corners) {
     std::fprintf(f, " facet normal %e %e %e\n", n.x, n.y, n.z);
     std::fputs("  outer loop\n", f);
     for (const zj_Vector& v : corners) std::fprintf(f, "   vertex %e %e %e\n", v.x, v.y, v.z);
     std::fputs("  endloop\n endfacet\n", f);
 }
 
-void writeFaceSetFacets(std::FILE* f, const zj_IndexFaceSet& faceSet)
-{
+void writeFaceSetFacets(std::FILE* f, const zj_IndexFaceSet& faceSet) {
     std::vector<zj_Vector> p;
     const int faces = faceSet.getFaceCount();
     for (int i = 0; i < faces; ++i) {
@@ -37,8 +35,7 @@ void writeFaceSetFacets(std::FILE* f, const zj_IndexFaceSet& faceSet)
 }
 
 // False at the first loop without a normal, after the facets before it.
-bool writeSolidFacets(std::FILE* f, zj_SolidBase& solid)
-{
+bool writeSolidFacets(std::FILE* f, zj_SolidBase& solid) {
     std::vector<zj_Vector> p;
     for (zj_Loop* loop = solid.getNextLoop(nullptr); loop; loop = solid.getNextLoop(loop)) {
         const zj_Vector* n = loop->getNormal();
@@ -53,8 +50,7 @@ bool writeSolidFacets(std::FILE* f, zj_SolidBase& solid)
 
 }  // namespace
 
-bool zj_STLWriter::writeSTLFile(const std::string& fileName)
-{
+bool zj_STLWriter::writeSTLFile(const std::string& fileName) {
     if (!solid && !faceSet) return false;
     zj_FilePtr file(std::fopen(fileName.c_str(), "w"));
     if (!file) return false;

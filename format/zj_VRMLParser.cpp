@@ -21,8 +21,7 @@ const char kNumberChars[] = "-.0123456789";
 // in 32 bits (the reader refuses larger texts), in a list sized once.
 class CharIndex {
 public:
-    CharIndex(const std::string& text, const char* set)
-    {
+    CharIndex(const std::string& text, const char* set) {
         bool in[256] = {};
         for (const char* c = set; *c; ++c) in[static_cast<unsigned char>(*c)] = true;
         size_t count = 0;
@@ -34,8 +33,7 @@ public:
     // First position >= from, npos when none. Most searches go on just after the previous
     // answer, so the search starts there with a widening step and stays in the cache however
     // large the text; others fall back to a binary search over the whole list.
-    size_t next(size_t from)
-    {
+    size_t next(size_t from) {
         const size_t n = at.size();
         if (from == npos || n == 0) return npos;
         size_t low = 0, high = n;
@@ -52,8 +50,7 @@ public:
             if (hint == 0 || at[hint - 1] < from) return at[hint];
             high = hint;
         }
-        hint = size_t(std::lower_bound(at.begin() + long(low), at.begin() + long(high), from) -
-                      at.begin());
+        hint = size_t(std::lower_bound(at.begin() + long(low), at.begin() + long(high), from) - at.begin());
         return hint == n ? npos : at[hint];
     }
 
@@ -64,8 +61,7 @@ private:
 
 // Membership of the characters of a small set, for scans confined to one list.
 struct CharSet {
-    explicit CharSet(const char* set)
-    {
+    explicit CharSet(const char* set) {
         for (const char* c = set; *c; ++c) in[static_cast<unsigned char>(*c)] = true;
     }
     bool has(char c) const { return in[static_cast<unsigned char>(c)]; }
@@ -75,14 +71,12 @@ struct CharSet {
 // Whole-word positions of one word (zj_ParserBase::findWord), found once.
 class WordIndex {
 public:
-    WordIndex(const std::string& text, const char* word)
-    {
+    WordIndex(const std::string& text, const char* word) {
         for (int p = zj_ParserBase::findWord(text, word, 0); p >= 0;
              p = zj_ParserBase::findWord(text, word, p + 1))
             at.push_back(size_t(p));
     }
-    size_t next(size_t from) const
-    {
+    size_t next(size_t from) const {
         auto it = std::lower_bound(at.begin(), at.end(), from);
         return it == at.end() ? npos : *it;
     }
@@ -94,17 +88,15 @@ private:
 class ShapeText {
 public:
     explicit ShapeText(const std::string& t)
-        : text(t), open(t, "{"), brace(t, "{}"), openBracket(t, "["), closeBracket(t, "]"),
-          lineFeed(t, "\n"), shape(t, "Shape"), material(t, "Material"),
-          coordinate(t, "Coordinate"), coordIndex(t, "coordIndex")
-    {
+        : text(t), open(t, "{"), brace(t, "{}"), openBracket(t, "["), closeBracket(t, "]"), lineFeed(t, "\n"),
+          shape(t, "Shape"), material(t, "Material"), coordinate(t, "Coordinate"),
+          coordIndex(t, "coordIndex") {
         matchBraces();
     }
 
     // Position of the "}" closing the first block at or after l; the text's end when the
     // block is not closed.
-    size_t blockEnd(size_t l)
-    {
+    size_t blockEnd(size_t l) {
         const size_t b = open.next(l);
         if (b == npos) return text.size();
         auto it = closing.find(b);
@@ -112,13 +104,12 @@ public:
     }
 
     // The shape's material, or false when it has none.
-    bool readMaterial(size_t l, size_t m, zj_Material& mat)
-    {
+    bool readMaterial(size_t l, size_t m, zj_Material& mat) {
         mat.init();
         const size_t p = material.next(l);
         if (p == npos || p > m) return false;
-        static const char* const kFields[5] = {"ambientIntensity", "diffuseColor",
-                                               "specularColor", "emissiveColor", "shininess"};
+        static const char* const kFields[5] = {"ambientIntensity", "diffuseColor", "specularColor",
+                                               "emissiveColor", "shininess"};
         float v[5][3] = {{0.2f}, {0.2f, 0.2f, 0.2f}, {0.2f, 0.2f, 0.2f}, {0, 0, 0}, {0.1f}};
         for (int k = 0; k < 5; ++k) {
             const size_t f = fields[k].next(p);
@@ -137,8 +128,7 @@ public:
     // The points of the "Coordinate" node of the shape at l ... m: none when it has none or
     // its node holds no "["; null when the list does not close with "]" inside its node.
     // A list never reaches into another node, so it cannot take another field's numbers.
-    const std::vector<zj_Vector>* points(size_t l, size_t m)
-    {
+    const std::vector<zj_Vector>* points(size_t l, size_t m) {
         static const std::vector<zj_Vector> none;
         const size_t p = coordinate.next(l);
         if (p == npos || p > m) return &none;
@@ -171,8 +161,7 @@ public:
     // The numbers of the shape's "coordIndex" list in order, -1 ending each face: none when
     // the field is absent or no "[" follows it; null when the list does not close with "]"
     // before its node does.
-    const std::vector<int>* indices(size_t l, size_t m)
-    {
+    const std::vector<int>* indices(size_t l, size_t m) {
         static const std::vector<int> none;
         const size_t p = coordIndex.next(l);
         if (p == npos || p > m) return &none;
@@ -191,7 +180,8 @@ public:
         size_t e = firstIn(indexGap, d + 1, limit);
         while (e != npos && e <= close) {
             if (firstIn(number, start, e) != npos)
-                list.push_back(zj_detail::toInt(zj_detail::firstToken(std::string_view(text).substr(start, e - start))));
+                list.push_back(
+                    zj_detail::toInt(zj_detail::firstToken(std::string_view(text).substr(start, e - start))));
             start = e + 1;
             e = firstIn(indexEnd, e + 2, limit);
         }
@@ -201,28 +191,24 @@ public:
 private:
     // A list opened at b must close with "]" before any brace (its node's end) and before
     // another "[": lists never nest, so each is read once and none overlaps another.
-    bool closesAlone(size_t b, size_t close)
-    {
+    bool closesAlone(size_t b, size_t close) {
         return close != npos && brace.next(b + 1) > close && openBracket.next(b + 1) > close;
     }
 
     // First position in [from, limit) holding a character of the set; npos when none.
-    size_t firstIn(const CharSet& set, size_t from, size_t limit) const
-    {
+    size_t firstIn(const CharSet& set, size_t from, size_t limit) const {
         limit = std::min(limit, text.size());
         for (size_t i = from; i < limit; ++i)
             if (set.has(text[i])) return i;
         return npos;
     }
 
-    size_t nextNonBlank(size_t from) const
-    {
+    size_t nextNonBlank(size_t from) const {
         while (from < text.size() && zj_detail::isSeparator(text[from])) ++from;
         return from < text.size() ? from : npos;
     }
 
-    void matchBraces()
-    {
+    void matchBraces() {
         std::vector<size_t> stack;
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] == '{') {
@@ -234,8 +220,7 @@ private:
         }
     }
 
-    const std::vector<float>& fieldValues(int k, size_t f, const char* word)
-    {
+    const std::vector<float>& fieldValues(int k, size_t f, const char* word) {
         auto found = valueCache[k].find(f);
         if (found != valueCache[k].end()) return found->second;
         const int count = (k == 0 || k == 4) ? 1 : 3;
@@ -250,8 +235,8 @@ private:
 
     const std::string& text;
     CharIndex open, brace, openBracket, closeBracket, lineFeed;
-    const CharSet number{kNumberChars}, commaOrLineFeed{",\n"}, commaOrClose{",]"},
-        closeOrLineFeed{"]\n"}, indexGap{", \t"}, indexEnd{",] \t"};
+    const CharSet number{kNumberChars}, commaOrLineFeed{",\n"}, commaOrClose{",]"}, closeOrLineFeed{"]\n"},
+        indexGap{", \t"}, indexEnd{",] \t"};
 
 public:
     WordIndex shape, material, coordinate, coordIndex;
@@ -268,8 +253,7 @@ private:
 
 // Only the text of "Shape" nodes is kept, comments cut, lines joined where a comment ended
 // them.
-void collectShapes(std::FILE* in, std::string& text)
-{
+void collectShapes(std::FILE* in, std::string& text) {
     zj_detail::LineReader lines(in);
     std::string_view line;
     bool collecting = false, waiting = false;
@@ -297,8 +281,7 @@ void collectShapes(std::FILE* in, std::string& text)
 
 }  // namespace
 
-bool zj_VRMLParser::readVRMLFile(const std::string& fileName, bool materialMode, bool merge)
-{
+bool zj_VRMLParser::readVRMLFile(const std::string& fileName, bool materialMode, bool merge) {
     if (!target) return false;
     std::string text;
     {

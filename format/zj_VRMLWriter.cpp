@@ -11,14 +11,12 @@
 
 namespace {
 
-void writePoint(std::FILE* f, const zj_Vector& p, bool last)
-{
+void writePoint(std::FILE* f, const zj_Vector& p, bool last) {
     std::fprintf(f, "\t\t\t\t\t\t%f %f %f%s\n", p.x, p.y, p.z, last ? "" : ",");
 }
 
 // One face of output indices; with `quadSplit` a four-corner face as two triangles.
-void writeFace(std::FILE* f, const std::vector<int>& c, bool quadSplit, bool last)
-{
+void writeFace(std::FILE* f, const std::vector<int>& c, bool quadSplit, bool last) {
     std::fputs("\t\t\t\t\t\t", f);
     if (quadSplit && c.size() == 4) {
         std::fprintf(f, "%d, %d, %d, -1,\n\t\t\t\t\t\t", c[0], c[1], c[3]);
@@ -29,23 +27,20 @@ void writeFace(std::FILE* f, const std::vector<int>& c, bool quadSplit, bool las
     std::fputs(last ? "-1\n" : "-1,\n", f);
 }
 
-void writeFaceSetGeometry(std::FILE* f, const zj_IndexFaceSet& faceSet, bool quadSplit)
-{
+void writeFaceSetGeometry(std::FILE* f, const zj_IndexFaceSet& faceSet, bool quadSplit) {
     const int vertices = faceSet.getVertexCount();
     for (int i = 0; i < vertices; ++i) writePoint(f, faceSet.getVertex(i), i + 1 == vertices);
     std::fputs("\t\t\t\t\t]\n\t\t\t\t}\n", f);
 
     std::fputs("\t\t\t\tcoordIndex [\n", f);
     const int faces = faceSet.getFaceCount();
-    for (int i = 0; i < faces; ++i)
-        writeFace(f, faceSet.getFaceIndices(i), quadSplit, i + 1 == faces);
+    for (int i = 0; i < faces; ++i) writeFace(f, faceSet.getFaceIndices(i), quadSplit, i + 1 == faces);
     std::fputs("\t\t\t\t]\n", f);
 }
 
 // A solid's output index of a vertex is its rank in ascending ID order; IDs with gaps
 // (deleted vertices) take no index.
-void writeSolidGeometry(std::FILE* f, const zj_SolidBase& solid, bool quadSplit)
-{
+void writeSolidGeometry(std::FILE* f, const zj_SolidBase& solid, bool quadSplit) {
     for (zj_Vertex* v = solid.getNextVertex(nullptr); v;) {
         zj_Vertex* next = solid.getNextVertex(v);
         writePoint(f, v->getPosition(), next == nullptr);
@@ -77,33 +72,29 @@ void writeSolidGeometry(std::FILE* f, const zj_SolidBase& solid, bool quadSplit)
 
 }  // namespace
 
-bool zj_VRMLWriter::writeVRMLFile(const std::string& fileName, const zj_Material* material,
-                                  bool quadSplit)
-{
+bool zj_VRMLWriter::writeVRMLFile(const std::string& fileName, const zj_Material* material, bool quadSplit) {
     return write(fileName, false, nullptr, nullptr, material, quadSplit);
 }
 
-bool zj_VRMLWriter::writeVRMLFile(const std::string& fileName,
-                                  const std::vector<double>* keyTimes,
-                                  const std::vector<zj_Vector>* keyPositions,
-                                  const zj_Material* material, bool quadSplit)
-{
+bool zj_VRMLWriter::writeVRMLFile(const std::string& fileName, const std::vector<double>* keyTimes,
+                                  const std::vector<zj_Vector>* keyPositions, const zj_Material* material,
+                                  bool quadSplit) {
     return write(fileName, true, keyTimes, keyPositions, material, quadSplit);
 }
 
-bool zj_VRMLWriter::write(const std::string& fileName, bool animated,
-                          const std::vector<double>* keyTimes,
-                          const std::vector<zj_Vector>* keyPositions,
-                          const zj_Material* material, bool quadSplit)
-{
+bool zj_VRMLWriter::write(const std::string& fileName, bool animated, const std::vector<double>* keyTimes,
+                          const std::vector<zj_Vector>* keyPositions, const zj_Material* material,
+                          bool quadSplit) {
     if (!solid && !faceSet) return false;
     zj_FilePtr file(std::fopen(fileName.c_str(), "w"));
     if (!file) return false;
     std::FILE* f = file.get();
 
     std::fputs("#VRML V2.0 utf8\n\nTransform {\n\tchildren [\n", f);
-    std::fputs("\t\tDirectionalLight {\n\t\t\tambientIntensity 1.0\n"
-               "\t\t\tdirection -1.0 -1.0 1.0\n\t\t}\n\n", f);
+    std::fputs(
+        "\t\tDirectionalLight {\n\t\t\tambientIntensity 1.0\n"
+        "\t\t\tdirection -1.0 -1.0 1.0\n\t\t}\n\n",
+        f);
     std::fputs("\t\tNavigationInfo {\n\t\t\tspeed 5.0\n\t\t\ttype \"EXAMINE\"\n\t\t}\n\n", f);
 
     if (animated && keyTimes && keyPositions) {
@@ -113,8 +104,7 @@ bool zj_VRMLWriter::write(const std::string& fileName, bool animated,
         std::fputs("\t\t\t]\n\t\t\tkeyValue [\n", f);
         for (size_t i = 0; i < keyPositions->size(); ++i) {
             const zj_Vector& p = (*keyPositions)[i];
-            std::fprintf(f, "\t\t\t\t%f %f %f%s\n", p.x, p.y, p.z,
-                         i + 1 < keyPositions->size() ? "," : "");
+            std::fprintf(f, "\t\t\t\t%f %f %f%s\n", p.x, p.y, p.z, i + 1 < keyPositions->size() ? "," : "");
         }
         std::fputs("\t\t\t]\n\t\t}\n", f);
     }
@@ -128,27 +118,32 @@ bool zj_VRMLWriter::write(const std::string& fileName, bool animated,
         std::fputs("\t\t\tappearance Appearance {\n\t\t\t\tmaterial Material {\n", f);
         std::fprintf(f, "\t\t\t\t\tambientIntensity\t%f\n",
                      (double(a->getR()) + a->getG() + a->getB()) / 3.0);
-        std::fprintf(f, "\t\t\t\t\tdiffuseColor\t%f %f %f\n", double(d->getR()),
-                     double(d->getG()), double(d->getB()));
-        std::fprintf(f, "\t\t\t\t\tspecularColor\t%f %f %f\n", double(s->getR()),
-                     double(s->getG()), double(s->getB()));
-        std::fprintf(f, "\t\t\t\t\temissiveColor\t%f %f %f\n", double(e->getR()),
-                     double(e->getG()), double(e->getB()));
+        std::fprintf(f, "\t\t\t\t\tdiffuseColor\t%f %f %f\n", double(d->getR()), double(d->getG()),
+                     double(d->getB()));
+        std::fprintf(f, "\t\t\t\t\tspecularColor\t%f %f %f\n", double(s->getR()), double(s->getG()),
+                     double(s->getB()));
+        std::fprintf(f, "\t\t\t\t\temissiveColor\t%f %f %f\n", double(e->getR()), double(e->getG()),
+                     double(e->getB()));
         std::fprintf(f, "\t\t\t\t\tshininess\t%f\n", double(material->getShininess()) / 128.0);
         std::fputs("\t\t\t\t}\n\t\t\t}\n", f);
     }
 
-    std::fputs("\t\t\tgeometry IndexedFaceSet {\n\t\t\t\tcoord DEF C Coordinate {\n"
-               "\t\t\t\t\tpoint [\n", f);
-    if (solid) writeSolidGeometry(f, *solid, quadSplit);
-    else writeFaceSetGeometry(f, *faceSet, quadSplit);
+    std::fputs(
+        "\t\t\tgeometry IndexedFaceSet {\n\t\t\t\tcoord DEF C Coordinate {\n"
+        "\t\t\t\t\tpoint [\n",
+        f);
+    if (solid)
+        writeSolidGeometry(f, *solid, quadSplit);
+    else
+        writeFaceSetGeometry(f, *faceSet, quadSplit);
 
     std::fputs("\t\t\t\tcolorPerVertex TRUE\n\t\t\t\tconvex TRUE\n\t\t\t}\n\t\t}\n", f);
-    if (animated)
-        std::fputs("\t\tDEF TS TimeSensor {\n\t\t\tcycleInterval 5.0\n\t\t\tloop TRUE\n\t\t}\n", f);
+    if (animated) std::fputs("\t\tDEF TS TimeSensor {\n\t\t\tcycleInterval 5.0\n\t\t\tloop TRUE\n\t\t}\n", f);
     std::fputs("\t]\n}\n", f);
     if (animated)
-        std::fputs("ROUTE CI.value_changed TO C.point\n"
-                   "ROUTE TS.fraction_changed TO CI.set_fraction\n", f);
+        std::fputs(
+            "ROUTE CI.value_changed TO C.point\n"
+            "ROUTE TS.fraction_changed TO CI.set_fraction\n",
+            f);
     return zj_detail::finishWrite(file);
 }

@@ -34,8 +34,7 @@ public:
 
 private:
     bool write(const std::string& fileName, bool animated, const std::vector<double>* keyTimes,
-               const std::vector<zj_Vector>* keyPositions, const zj_Material* material,
-               bool quadSplit);
+               const std::vector<zj_Vector>* keyPositions, const zj_Material* material, bool quadSplit);
 
     // The solid is used when set, otherwise the face set.
     zj_SolidBase* solid = nullptr;

@@ -20,22 +20,19 @@ constexpr double kNearRange = 16384;
 // is at least 0x40D), so the two kinds of key never meet.
 constexpr double kCellScale = 68719476736.0;  // 2^36
 
-uint64_t bitsOf(double v)
-{
+uint64_t bitsOf(double v) {
     uint64_t b;
     std::memcpy(&b, &v, sizeof b);
     return b;
 }
 
-uint64_t cellOf(double v)
-{
+uint64_t cellOf(double v) {
     if (std::fabs(v) >= kNearRange) return bitsOf(v);
     return uint64_t(int64_t(std::floor(v * kCellScale)));
 }
 
 // The distinct cells that may hold a value within the tolerance of v, at most three.
-int cellsAround(double v, uint64_t cells[3])
-{
+int cellsAround(double v, uint64_t cells[3]) {
     const uint64_t low = cellOf(v - kTolerance), mid = cellOf(v), high = cellOf(v + kTolerance);
     int n = 0;
     cells[n++] = low;
@@ -44,8 +41,7 @@ int cellsAround(double v, uint64_t cells[3])
     return n;
 }
 
-uint64_t mix(uint64_t h)
-{
+uint64_t mix(uint64_t h) {
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdULL;
     h ^= h >> 33;
@@ -58,23 +54,20 @@ uint64_t mix(uint64_t h)
 
 // ---- hash tables ----
 
-void zj_VertexSet::Table::clear()
-{
+void zj_VertexSet::Table::clear() {
     slots.clear();
     groups.clear();
     nodes.clear();
 }
 
 namespace {
-uint64_t slotHash(uint64_t a, uint64_t b, uint64_t c)
-{
+uint64_t slotHash(uint64_t a, uint64_t b, uint64_t c) {
     return mix(a * 0x9e3779b97f4a7c15ULL ^ mix(b) ^ (c * 0x2545f4914f6cdd1dULL));
 }
 uint32_t tagOf(uint64_t h) { return uint32_t(h >> 32) | 1u; }
 }  // namespace
 
-int zj_VertexSet::Table::find(const Key& key) const
-{
+int zj_VertexSet::Table::find(const Key& key) const {
     if (slots.empty()) return -1;
     const uint64_t h = slotHash(key.a, key.b, key.c);
     const uint32_t tag = tagOf(h);
@@ -86,8 +79,7 @@ int zj_VertexSet::Table::find(const Key& key) const
     }
 }
 
-void zj_VertexSet::Table::grow()
-{
+void zj_VertexSet::Table::grow() {
     const size_t capacity = slots.empty() ? 64 : slots.size() * 2;
     slots.assign(capacity, Slot{0, 0});
     const size_t mask = capacity - 1;
@@ -100,8 +92,7 @@ void zj_VertexSet::Table::grow()
     }
 }
 
-void zj_VertexSet::Table::add(const Key& key, double value, int id)
-{
+void zj_VertexSet::Table::add(const Key& key, double value, int id) {
     // At most 3/4 full, so a probe ends soon.
     if ((groups.size() + 1) * 4 > slots.size() * 3) grow();
     const uint64_t h = slotHash(key.a, key.b, key.c);
@@ -129,15 +120,13 @@ namespace {
 constexpr size_t kBlock = 512;  // entries a block starts with; it splits beyond twice that
 }
 
-void zj_VertexSet::BlockArray::clear()
-{
+void zj_VertexSet::BlockArray::clear() {
     blocks.clear();
     starts.clear();
     count = 0;
 }
 
-void zj_VertexSet::BlockArray::assign(std::vector<Entry> all)
-{
+void zj_VertexSet::BlockArray::assign(std::vector<Entry> all) {
     clear();
     for (size_t i = 0; i < all.size(); i += kBlock) {
         const size_t end = std::min(all.size(), i + kBlock);
@@ -147,26 +136,22 @@ void zj_VertexSet::BlockArray::assign(std::vector<Entry> all)
     count = int(all.size());
 }
 
-std::pair<size_t, size_t> zj_VertexSet::BlockArray::locate(int rank) const
-{
+std::pair<size_t, size_t> zj_VertexSet::BlockArray::locate(int rank) const {
     const size_t b = size_t(std::upper_bound(starts.begin(), starts.end(), rank) - starts.begin()) - 1;
     return {b, size_t(rank - starts[b])};
 }
 
-const zj_Vector& zj_VertexSet::BlockArray::at(int rank) const
-{
+const zj_Vector& zj_VertexSet::BlockArray::at(int rank) const {
     const std::pair<size_t, size_t> where = locate(rank);
     return blocks[where.first][where.second].position;
 }
 
-int zj_VertexSet::BlockArray::idAt(int rank) const
-{
+int zj_VertexSet::BlockArray::idAt(int rank) const {
     const std::pair<size_t, size_t> where = locate(rank);
     return blocks[where.first][where.second].id;
 }
 
-void zj_VertexSet::BlockArray::insert(int rank, const Entry& e)
-{
+void zj_VertexSet::BlockArray::insert(int rank, const Entry& e) {
     if (blocks.empty()) {
         blocks.emplace_back(1, e);
         starts.push_back(0);
@@ -194,8 +179,7 @@ void zj_VertexSet::BlockArray::insert(int rank, const Entry& e)
 
 // ---- the set ----
 
-void zj_VertexSet::clear()
-{
+void zj_VertexSet::clear() {
     points.clear();
     sortedMode = false;
     xs.clear();
@@ -204,8 +188,7 @@ void zj_VertexSet::clear()
     sorted.clear();
 }
 
-int zj_VertexSet::compareVertex(const zj_Vector& a, const zj_Vector& b)
-{
+int zj_VertexSet::compareVertex(const zj_Vector& a, const zj_Vector& b) {
     if (a < b) return -1;
     if (a > b) return 1;
     return 0;
@@ -214,8 +197,7 @@ int zj_VertexSet::compareVertex(const zj_Vector& a, const zj_Vector& b)
 // The hashed form's answer, or 0 when the position could be compared otherwise than exactly
 // with a stored one (a component within the tolerance of, but unequal to, the component it
 // is compared on) or is not finite: the tolerant search must decide then.
-int zj_VertexSet::insertHashed(const zj_Vector& position)
-{
+int zj_VertexSet::insertHashed(const zj_Vector& position) {
     // Adding 0 turns -0 into +0, which compares equal to it in every ordering used here.
     const double x = position.x + 0.0, y = position.y + 0.0, z = position.z + 0.0;
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return 0;
@@ -237,8 +219,10 @@ int zj_VertexSet::insertHashed(const zj_Vector& position)
         for (int c = 0; c < n; ++c)
             for (int i = xs.find(Key{cells[c], 0, 0}); i >= 0; i = xs.node(i).next) {
                 const double u = xs.node(i).value;
-                if (u == x) xKnown = true;
-                else if (std::fabs(u - x) < kTolerance) return 0;
+                if (u == x)
+                    xKnown = true;
+                else if (std::fabs(u - x) < kTolerance)
+                    return 0;
             }
     }
     // y only with those of the same x, z only with those of the same x and y.
@@ -249,8 +233,10 @@ int zj_VertexSet::insertHashed(const zj_Vector& position)
         for (int c = 0; c < n; ++c)
             for (int i = ys.find(Key{bx, cells[c], 0}); i >= 0; i = ys.node(i).next) {
                 const double u = ys.node(i).value;
-                if (u == y) yKnown = true;
-                else if (std::fabs(u - y) < kTolerance) return 0;
+                if (u == y)
+                    yKnown = true;
+                else if (std::fabs(u - y) < kTolerance)
+                    return 0;
             }
     }
     if (std::fabs(z) < kNearRange) {
@@ -270,8 +256,7 @@ int zj_VertexSet::insertHashed(const zj_Vector& position)
 
 // Every position stored so far was compared exactly, so the array the search would have
 // built is the stored positions in exact lexicographic order.
-void zj_VertexSet::enterSortedMode()
-{
+void zj_VertexSet::enterSortedMode() {
     std::vector<Entry> all;
     all.reserve(points.size());
     for (size_t i = 0; i < points.size(); ++i) all.push_back(Entry{points[i], int(i) + 1});
@@ -289,8 +274,7 @@ void zj_VertexSet::enterSortedMode()
     sortedMode = true;
 }
 
-int zj_VertexSet::searchSorted(const zj_Vector& v, int low, int high)
-{
+int zj_VertexSet::searchSorted(const zj_Vector& v, int low, int high) {
     auto insertAt = [&](int rank) {
         points.push_back(v);
         const int id = int(points.size());
@@ -321,8 +305,7 @@ int zj_VertexSet::searchSorted(const zj_Vector& v, int low, int high)
     }
 }
 
-int zj_VertexSet::insertVertex(const zj_Vector& v, int low, int high)
-{
+int zj_VertexSet::insertVertex(const zj_Vector& v, int low, int high) {
     const int last = size() - 1;
     if (last >= 0) {
         if (low < 0) low = 0;

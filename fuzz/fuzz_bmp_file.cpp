@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A picture that was read lies inside its power-of-two buffer.
     if (image.getWidth() > 0) {
         if (!image.getBufPointer()) std::abort();
-        if (image.getBufferSize()->width < image.getWidth() || image.getBufferSize()->height < image.getHeight())
+        if (image.getBufferSize()->width < image.getWidth() ||
+            image.getBufferSize()->height < image.getHeight())
             std::abort();
         volatile int sink = image.getRed(image.getWidth() - 1, 0) + image.getAlpha(0, image.getHeight() - 1);
         (void)sink;

@@ -17,10 +17,10 @@ std::string firstObjectName(const std::string& text) {
     return end == std::string::npos ? "obj1" : text.substr(start, end - start);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size); // zero-terminated copy
+    const std::string text(reinterpret_cast<const char*>(data), size);  // zero-terminated copy
     const std::string object = firstObjectName(text);
     zj_IndexFaceSet mesh;
     if (size % 2 == 0)

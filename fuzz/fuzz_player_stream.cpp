@@ -71,7 +71,7 @@ Expected parse(const std::uint8_t* data, std::size_t size) {
     return e;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Listener listener;
@@ -83,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         slot.SetListenSocket(listener.socket);
         slot.Start();
         const int client = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (client < 0 ||
-            ::connect(client, reinterpret_cast<const sockaddr*>(&listener.address), sizeof listener.address) != 0)
+        if (client < 0 || ::connect(client, reinterpret_cast<const sockaddr*>(&listener.address),
+                                    sizeof listener.address) != 0)
             std::abort();
         // The thread may end the connection before it has read everything; what it did not
         // read is lost, as with any peer.
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::uint8_t chunk[4096];
         for (;;) {
             const ssize_t n = ::recv(client, chunk, sizeof chunk, 0);
-            if (n < 0 && errno == EINTR) continue; // libFuzzer's timer signal
+            if (n < 0 && errno == EINTR) continue;  // libFuzzer's timer signal
             if (n <= 0) break;
             received.insert(received.end(), chunk, chunk + n);
         }
@@ -116,6 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const PlayerRecord& want : expected.records)
             if (!slot.PopRecord(r) || std::memcmp(&r, &want, RECORD_SIZE) != 0) std::abort();
         if (slot.PopRecord(r)) std::abort();
-    } // the slot joins its thread here
+    }  // the slot joins its thread here
     return 0;
 }

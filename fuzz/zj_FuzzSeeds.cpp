@@ -59,7 +59,9 @@ bool writeBytes(const fs::path& name, const std::vector<unsigned char>& bytes) {
     return std::fclose(f) == 0 && ok;
 }
 
-void append(std::vector<unsigned char>& out, const char (&tag)[TAG_SIZE]) { out.insert(out.end(), tag, tag + TAG_SIZE); }
+void append(std::vector<unsigned char>& out, const char (&tag)[TAG_SIZE]) {
+    out.insert(out.end(), tag, tag + TAG_SIZE);
+}
 
 void appendRecord(std::vector<unsigned char>& out, float x, float z, int jump) {
     PlayerRecord r;
@@ -71,7 +73,7 @@ void appendRecord(std::vector<unsigned char>& out, float x, float z, int jump) {
     out.insert(out.end(), p, p + RECORD_SIZE);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -104,7 +106,7 @@ int main(int argc, char** argv) {
     appendRecord(bye, -1.0f, 0.0f, 1);
     ok &= writeBytes(root / "fuzz_player_stream" / "records-bye.bin", bye);
     std::vector<unsigned char> cut = hello;
-    cut.resize(cut.size() - 5); // a record cut short
+    cut.resize(cut.size() - 5);  // a record cut short
     ok &= writeBytes(root / "fuzz_player_stream" / "cut-record.bin", cut);
 
     if (!ok) std::fprintf(stderr, "could not write every seed under %s\n", root.string().c_str());

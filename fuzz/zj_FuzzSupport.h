@@ -61,4 +61,4 @@ inline void checkMesh(const zj_IndexFaceSet& mesh) {
         if (index < 0 || index >= vertices) std::abort();
 }
 
-} // namespace zjfuzz
+}  // namespace zjfuzz

@@ -20,8 +20,7 @@ void CGameRules::RunFrame(CPlayerThread& slot, const HostKeys& keys) {
 }
 
 void CGameRules::DrainQueue(CPlayerThread& slot) {
-    while (slot.PopRecord(records[REMOTE_PLAYER]) && slot.HasQueuedMoreThanOne()) {
-    }
+    while (slot.PopRecord(records[REMOTE_PLAYER]) && slot.HasQueuedMoreThanOne()) {}
 }
 
 void CGameRules::SetHostInput(const HostKeys& keys) {
@@ -74,7 +73,7 @@ void CGameRules::UpdateBall(int i) {
         if (!pressEdge) break;
         velocity[i] = zj_Vector(0, JUMP_SPEED, 0);
         jumpState[i] = FirstJump;
-        [[fallthrough]];   // the first jump's rules apply in the frame of the press
+        [[fallthrough]];  // the first jump's rules apply in the frame of the press
     case FirstJump:
         if (velocity[i].y < SECOND_JUMP_LIMIT && pressEdge) {
             velocity[i].y = JUMP_SPEED;
@@ -82,9 +81,7 @@ void CGameRules::UpdateBall(int i) {
         }
         airborne = true;
         break;
-    case SecondJump:
-        airborne = true;
-        break;
+    case SecondJump: airborne = true; break;
     }
     if (airborne) {
         if (touching) velocity[i] = push;

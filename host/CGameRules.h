@@ -18,7 +18,7 @@ constexpr double MOVE_STEP = 10.0;            // distance per frame per unit of 
 constexpr double COLLISION_DISTANCE = 100.0;  // two ball radii of 50
 constexpr double PUSH_STEP = 10.0;
 constexpr double JUMP_SPEED = 20.0;
-constexpr double SECOND_JUMP_LIMIT = 5.0;     // a second press counts below this vertical speed
+constexpr double SECOND_JUMP_LIMIT = 5.0;  // a second press counts below this vertical speed
 constexpr double GRAVITY_STEP = 0.98 * 0.98 * 0.98;
 constexpr double ARENA_HALF_SIZE = 500.0;
 constexpr double CAMERA_HEIGHT = 1000.0;
@@ -30,7 +30,7 @@ struct HostKeys {
     bool down = false;
     bool left = false;
     bool right = false;
-    bool jump = false;   // the X key
+    bool jump = false;  // the X key
 };
 
 // The game rules of one frame, applied to the two balls and the camera through their

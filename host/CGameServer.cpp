@@ -37,8 +37,7 @@ int CGameServer::Listen(int port) {
     bindAddress.sin_family = AF_INET;
     bindAddress.sin_port = htons(static_cast<std::uint16_t>(port));
     bindAddress.sin_addr.s_addr = htonl(INADDR_ANY);
-    zj_setsockopt(listenSocket.get(), SOL_SOCKET, SO_REUSEADDR, &reuseAddrValue,
-                  int(sizeof reuseAddrValue));
+    zj_setsockopt(listenSocket.get(), SOL_SOCKET, SO_REUSEADDR, &reuseAddrValue, int(sizeof reuseAddrValue));
     if (zj_bind(listenSocket.get(), reinterpret_cast<const sockaddr*>(&bindAddress),
                 int(sizeof bindAddress)) != 0) {
         zj_hostPrint("error : bind(%d)\n", zj_socketError());

@@ -77,9 +77,8 @@ void CPlayerThread::Main() {
 
 void CPlayerThread::Accept() {
     clientAddressLength = int(sizeof clientAddress);
-    zj_OwnedSocket client(zj_accept(listenSocket.load(),
-                                    reinterpret_cast<sockaddr*>(&clientAddress),
-                                    &clientAddressLength));
+    zj_OwnedSocket client(
+        zj_accept(listenSocket.load(), reinterpret_cast<sockaddr*>(&clientAddress), &clientAddressLength));
     if (!client.valid()) {
         const int code = zj_socketError();
         // Shutdown makes a pending accept fail on purpose; that is no error to report.

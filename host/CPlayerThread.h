@@ -76,5 +76,5 @@ private:
     std::deque<PlayerRecord> recordQueue;
 
     std::mutex sendLock;
-    bool sendClosed = false;   // under sendLock: no more sends on this connection
+    bool sendClosed = false;  // under sendLock: no more sends on this connection
 };

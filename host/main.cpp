@@ -119,7 +119,7 @@ int main(int, char**) {
             continue;
         }
         if (!viewWindow.requestDraw(true)) break;
-        if (Fl::check() == 0) break;   // FLTK handles events and draws the view here
+        if (Fl::check() == 0) break;  // FLTK handles events and draws the view here
         // No rules, reply or pacing before the view has drawn once.
         if (!viewWindow.isDrawn()) continue;
 

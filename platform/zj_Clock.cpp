@@ -9,6 +9,4 @@ std::uint32_t zj_timeGetTime() {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
 }
 
-void zj_sleep(unsigned milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void zj_sleep(unsigned milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }

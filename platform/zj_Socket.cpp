@@ -18,19 +18,28 @@ zj_Socket zj_socket(int family, int type, int protocol) {
 }
 
 int zj_setsockopt(zj_Socket s, int level, int name, const void* value, int valueSize) {
-    if (valueSize < 0) { errno = EINVAL; return -1; }
+    if (valueSize < 0) {
+        errno = EINVAL;
+        return -1;
+    }
     return ::setsockopt(s, level, name, value, socklen_t(valueSize));
 }
 
 int zj_bind(zj_Socket s, const sockaddr* address, int addressSize) {
-    if (addressSize < 0) { errno = EINVAL; return -1; }
+    if (addressSize < 0) {
+        errno = EINVAL;
+        return -1;
+    }
     return ::bind(s, address, socklen_t(addressSize));
 }
 
 int zj_listen(zj_Socket s, int backlog) { return ::listen(s, backlog); }
 
 int zj_getsockname(zj_Socket s, sockaddr* address, int* addressSize) {
-    if (!addressSize || *addressSize < 0) { errno = EINVAL; return -1; }
+    if (!addressSize || *addressSize < 0) {
+        errno = EINVAL;
+        return -1;
+    }
     socklen_t size = socklen_t(*addressSize);
     const int result = ::getsockname(s, address, &size);
     if (result == 0) *addressSize = int(size);
@@ -40,7 +49,10 @@ int zj_getsockname(zj_Socket s, sockaddr* address, int* addressSize) {
 zj_Socket zj_accept(zj_Socket s, sockaddr* address, int* addressSize) {
     socklen_t size = 0;
     if (addressSize) {
-        if (*addressSize < 0) { errno = EINVAL; return -1; }
+        if (*addressSize < 0) {
+            errno = EINVAL;
+            return -1;
+        }
         size = socklen_t(*addressSize);
     }
     for (;;) {
@@ -69,8 +81,10 @@ int zj_send(zj_Socket s, const void* data, std::size_t size, int flags) {
 
 int zj_shutdown(zj_Socket s, int how) {
     int posixHow = SHUT_RDWR;
-    if (how == ZJ_SD_RECEIVE) posixHow = SHUT_RD;
-    else if (how == ZJ_SD_SEND) posixHow = SHUT_WR;
+    if (how == ZJ_SD_RECEIVE)
+        posixHow = SHUT_RD;
+    else if (how == ZJ_SD_SEND)
+        posixHow = SHUT_WR;
     return ::shutdown(s, posixHow);
 }
 
@@ -105,9 +119,12 @@ bool zj_sendAll(zj_Socket s, const void* data, std::size_t size, int timeoutMs) 
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
         // The peer's window is full: wait for room, but only as long as the time-out allows.
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-            Clock::now() - lastProgress).count();
-        if (waited >= timeoutMs) { errno = ETIMEDOUT; return false; }
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastProgress).count();
+        if (waited >= timeoutMs) {
+            errno = ETIMEDOUT;
+            return false;
+        }
         pollfd p{s, POLLOUT, 0};
         const int ready = ::poll(&p, 1, int(timeoutMs - waited));
         if (ready < 0 && errno != EINTR) return false;

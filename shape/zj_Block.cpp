@@ -2,8 +2,7 @@
 
 #include "core/zj_BaseObject.h"
 
-zj_Block::zj_Block(double x, double y, double z)
-{
+zj_Block::zj_Block(double x, double y, double z) {
     setObjectType(ZJ_BLOCK);
     buildBlock(x, y, z);
 }

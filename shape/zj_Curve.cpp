@@ -2,15 +2,13 @@
 
 zj_Curve::~zj_Curve() = default;
 
-void zj_Curve::setDivision(int n)
-{
+void zj_Curve::setDivision(int n) {
     if (n <= 0 || n == divisionCount) return;
     divisionCount = n;
     samplesDirty = true;
 }
 
-void zj_Curve::updateSamples()
-{
+void zj_Curve::updateSamples() {
     if (divisionCount <= 0 || !samplesDirty) return;
     samplePositions.clear();
     sampleDerivatives.clear();

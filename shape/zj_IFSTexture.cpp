@@ -83,16 +83,12 @@ void zj_IFSTexture::smoothSeamNormals() {
     }
 }
 
-void zj_IFSTexture::setAnimationTime(double t) {
-    faceSet->setAnimationTime(t);
-}
+void zj_IFSTexture::setAnimationTime(double t) { faceSet->setAnimationTime(t); }
 
-void zj_IFSTexture::attachMotion(const zj_BVHMotion* motion) {
-    faceSet->attachMotion(motion);
-}
+void zj_IFSTexture::attachMotion(const zj_BVHMotion* motion) { faceSet->attachMotion(motion); }
 
-bool zj_IFSTexture::loadMQO(const std::string& fileName, const std::string& objectName,
-                            int materialFilter, bool separateMode) {
+bool zj_IFSTexture::loadMQO(const std::string& fileName, const std::string& objectName, int materialFilter,
+                            bool separateMode) {
     auto reader = std::make_unique<zj_MQOParser>();
     reader->setIFSTexture(this);
     reader->setSeparateMode(separateMode);
@@ -101,8 +97,8 @@ bool zj_IFSTexture::loadMQO(const std::string& fileName, const std::string& obje
     return ok;
 }
 
-bool zj_IFSTexture::loadMQOData(const char* text, const std::string& objectName,
-                                int materialFilter, bool separateMode) {
+bool zj_IFSTexture::loadMQOData(const char* text, const std::string& objectName, int materialFilter,
+                                bool separateMode) {
     auto reader = std::make_unique<zj_MQOParser>();
     reader->setIFSTexture(this);
     reader->setSeparateMode(separateMode);
@@ -111,8 +107,7 @@ bool zj_IFSTexture::loadMQOData(const char* text, const std::string& objectName,
     return ok;
 }
 
-bool zj_IFSTexture::loadD3DX(const std::string& fileName, const std::string& meshName,
-                             int materialIndex) {
+bool zj_IFSTexture::loadD3DX(const std::string& fileName, const std::string& meshName, int materialIndex) {
     auto reader = std::make_unique<zj_D3DXParser>();
     reader->setIFSTexture(this);
     const bool ok = reader->readD3DXFile(fileName, meshName, materialIndex, 1);

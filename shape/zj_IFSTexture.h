@@ -73,8 +73,7 @@ public:
     // are smoothed when smoothSeams is on. The in-memory form needs no header lines.
     bool loadMQO(const std::string& fileName, const std::string& objectName, int materialFilter,
                  bool separateMode);
-    bool loadMQOData(const char* text, const std::string& objectName, int materialFilter,
-                     bool separateMode);
+    bool loadMQOData(const char* text, const std::string& objectName, int materialFilter, bool separateMode);
     // DirectX .x text: the mesh's faces of material `materialIndex` (every face when it is
     // negative) with a coordinate per corner; skin data to the face set's controller. The
     // face set is posed once at time -1 whatever the result.

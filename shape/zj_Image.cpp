@@ -12,15 +12,11 @@ int colorToByte(double c) { return int((c + 1e-8) * 255.0); }
 
 std::atomic<std::uint64_t> maxPixels{zj_Image::kDefaultMaxPixels};
 
-} // namespace
+}  // namespace
 
-zj_Image::zj_Image(int width, int height) : zj_BaseObject(ZJ_IMAGE) {
-    create(width, height, true);
-}
+zj_Image::zj_Image(int width, int height) : zj_BaseObject(ZJ_IMAGE) { create(width, height, true); }
 
-zj_Image::zj_Image(const zj_Image& source) : zj_BaseObject(ZJ_IMAGE) {
-    copyImage(source);
-}
+zj_Image::zj_Image(const zj_Image& source) : zj_BaseObject(ZJ_IMAGE) { copyImage(source); }
 
 zj_Image& zj_Image::operator=(const zj_Image& source) {
     copyImage(source);
@@ -104,7 +100,8 @@ bool zj_Image::createForOverwrite(int width, int height) {
     const std::size_t stride = std::size_t(bw) * 4;
     const std::size_t used = std::size_t(width) * 4;
     if (used < stride)
-        for (int row = 0; row < height; ++row) std::memset(buffer.data() + stride * row + used, 0, stride - used);
+        for (int row = 0; row < height; ++row)
+            std::memset(buffer.data() + stride * row + used, 0, stride - used);
     std::memset(buffer.data() + stride * std::size_t(height), 0, stride * std::size_t(bh - height));
     setUpdateAll();
     return true;
@@ -161,8 +158,8 @@ bool zj_Image::setPixel(int x, int y, int r, int g, int b, int a) {
 }
 
 bool zj_Image::setPixelColor(int x, int y, const zj_Color& color) {
-    return setPixel(x, y, colorToByte(color.getR()), colorToByte(color.getG()),
-                    colorToByte(color.getB()), colorToByte(color.getA()));
+    return setPixel(x, y, colorToByte(color.getR()), colorToByte(color.getG()), colorToByte(color.getB()),
+                    colorToByte(color.getA()));
 }
 
 void zj_Image::fill(int r, int g, int b, int a) {

@@ -15,7 +15,10 @@ class zj_Color;
 class zj_ImageSize {
 public:
     zj_ImageSize(int width = 0, int height = 0) : width(width), height(height) {}
-    void set(int w, int h) { width = w; height = h; }
+    void set(int w, int h) {
+        width = w;
+        height = h;
+    }
 
     int width;
     int height;
@@ -26,8 +29,16 @@ class zj_ImageRect {
 public:
     zj_ImageRect(int x = 0, int y = 0, int width = 0, int height = 0)
         : x(x), y(y), width(width), height(height) {}
-    void set(int nx, int ny, int w, int h) { x = nx; y = ny; width = w; height = h; }
-    void setSize(int w, int h) { width = w; height = h; }
+    void set(int nx, int ny, int w, int h) {
+        x = nx;
+        y = ny;
+        width = w;
+        height = h;
+    }
+    void setSize(int w, int h) {
+        width = w;
+        height = h;
+    }
     zj_ImageSize getSize() const { return zj_ImageSize(width, height); }
 
     int x;
@@ -175,10 +186,14 @@ public:
 
     bool loadBMP(const std::string& fileName) { return readBMPFile(fileName) == 0; }
     bool loadBMPBuffer(const unsigned char* bytes) { return readBMPBuffer(bytes) == 0; }
-    bool loadBMPBuffer(const unsigned char* bytes, std::size_t size) { return readBMPBuffer(bytes, size) == 0; }
+    bool loadBMPBuffer(const unsigned char* bytes, std::size_t size) {
+        return readBMPBuffer(bytes, size) == 0;
+    }
     bool loadPNG(const std::string& fileName) { return readPNGFile(fileName) == 0; }
     bool loadPNGBuffer(const unsigned char* bytes) { return readPNGBuffer(bytes) == 0; }
-    bool loadPNGBuffer(const unsigned char* bytes, std::size_t size) { return readPNGBuffer(bytes, size) == 0; }
+    bool loadPNGBuffer(const unsigned char* bytes, std::size_t size) {
+        return readPNGBuffer(bytes, size) == 0;
+    }
     // Colour and greyscale JPEGs read as RGB with alpha 255. A file that is not a JPEG, or
     // whose header is refused (CMYK, beyond the buffer or pixel bound...), gives false with
     // the image unchanged; a libjpeg error after that leaves the image rebuilt at the file's

@@ -15,13 +15,14 @@
 
 namespace {
 
-constexpr std::size_t kHeaderBytes = 54;    // 14-byte file header + 40-byte info header
+constexpr std::size_t kHeaderBytes = 54;     // 14-byte file header + 40-byte info header
 constexpr std::uint32_t kMinInfoBytes = 16;  // the shortest info header read (OS/2 2.x)
 constexpr std::size_t kMinHeaderBytes = 14 + kMinInfoBytes;
-constexpr std::size_t kChunkBytes = 256 * 1024; // rows read or written at once; stays in cache
+constexpr std::size_t kChunkBytes = 256 * 1024;  // rows read or written at once; stays in cache
 
 std::uint32_t readU32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 std::uint16_t readU16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
 void putU32(unsigned char* p, std::uint32_t v) {
@@ -56,7 +57,8 @@ bool haveShuffles() {
 }
 
 // BGR to RGBA (alpha 255). Reads 16 bytes per 4 pixels: stops while 16 bytes remain.
-__attribute__((target("ssse3"))) int shuffleBgrToRgba(const unsigned char* in, int width, unsigned char* out) {
+__attribute__((target("ssse3"))) int shuffleBgrToRgba(const unsigned char* in, int width,
+                                                      unsigned char* out) {
     const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
     const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
     int x = 0;
@@ -80,7 +82,8 @@ __attribute__((target("ssse3"))) int shuffleBgraRgba(const unsigned char* in, in
 }
 
 // RGBA to BGR. Stores 16 bytes per 4 pixels, so the output needs 4 bytes of room beyond.
-__attribute__((target("ssse3"))) int shuffleRgbaToBgr(const unsigned char* in, int width, unsigned char* out) {
+__attribute__((target("ssse3"))) int shuffleRgbaToBgr(const unsigned char* in, int width,
+                                                      unsigned char* out) {
     const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
     int x = 0;
     for (; x + 4 <= width; x += 4, in += 16, out += 12) {
@@ -142,7 +145,7 @@ int checkHeader(const unsigned char* h, std::size_t available, std::uint64_t tot
         const std::uint64_t allowed = std::uint64_t(1) << bpp;
         out.paletteEntries = int(room < allowed ? room : allowed);
     }
-    if (height <= 0) return 0; // a top-down file: no rows are taken
+    if (height <= 0) return 0;  // a top-down file: no rows are taken
     // Width and height come from the file: check the buffer before allocating, and that the
     // rows fit in the file before reading them.
     if (!zj_Image::fitsDataModel(width, height)) return 3;
@@ -209,8 +212,7 @@ void decodeBMPRow(const unsigned char* row, int width, int bpp, const std::uint8
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -259,7 +261,7 @@ void makeBMPRow(const std::uint8_t* in, int width, bool alpha, unsigned char* ro
 #endif
     if (alpha) {
         for (; x < width; ++x, in += 4, p += 4) {
-            const std::uint32_t r = __builtin_bswap32(loadWord(in)); // alpha, blue, green, red
+            const std::uint32_t r = __builtin_bswap32(loadWord(in));  // alpha, blue, green, red
             storeWord(p, ((r >> 8) | (r << 24)) ^ 0xff000000u);
         }
     } else {
@@ -269,11 +271,15 @@ void makeBMPRow(const std::uint8_t* in, int width, bool alpha, unsigned char* ro
     std::memset(p, 0, rowSize - std::size_t(p - row));
 }
 
-} // namespace
+}  // namespace
 
 std::int64_t zj_Image::calcBMPRowSize(int bitsPerPixel, int width) {
     switch (bitsPerPixel) {
-    case 1: case 4: case 8: case 24: case 32: break;
+    case 1:
+    case 4:
+    case 8:
+    case 24:
+    case 32: break;
     default: return -1;
     }
     if (width < 0) return -1;
@@ -338,7 +344,8 @@ int zj_Image::decodeBMPFile(const std::string& fileName) {
     // Rows are read a quarter megabyte at a time and stored bottom row first: one read per row
     // would cost a system call each, and a chunk that stays in the cache is cheaper to convert
     // from than the same bytes read straight into the picture (tried: 1.5 times slower).
-    const int chunkRows = int(std::max<std::size_t>(1, std::min<std::size_t>(layout.height, kChunkBytes / rowSize)));
+    const int chunkRows =
+        int(std::max<std::size_t>(1, std::min<std::size_t>(layout.height, kChunkBytes / rowSize)));
     std::vector<unsigned char> chunk;
     try {
         chunk.resize(rowSize * std::size_t(chunkRows));
@@ -414,7 +421,8 @@ int zj_Image::writeBMPFile(const std::string& fileName, bool alpha) const {
     for (int y = height - 1; y >= 0;) {
         const int rows = std::min(chunkRows, y + 1);
         for (int i = 0; i < rows; ++i, --y)
-            makeBMPRow(&buffer[pixelOffset(0, y)], width, alpha, chunk.data() + rowSize * std::size_t(i), rowSize);
+            makeBMPRow(&buffer[pixelOffset(0, y)], width, alpha, chunk.data() + rowSize * std::size_t(i),
+                       rowSize);
         const std::size_t bytes = rowSize * std::size_t(rows);
         if (std::fwrite(chunk.data(), 1, bytes, out.get()) != bytes) return 1;
     }

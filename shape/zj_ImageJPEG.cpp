@@ -36,13 +36,11 @@ constexpr J_COLOR_SPACE kDirectOutSpace = JCS_RGB;
 #endif
 
 struct JpegError {
-    jpeg_error_mgr manager; // first, so libjpeg's pointer to it is a pointer to the whole
+    jpeg_error_mgr manager;  // first, so libjpeg's pointer to it is a pointer to the whole
     std::jmp_buf jump;
 };
 
-void jpegErrorExit(j_common_ptr codec) {
-    std::longjmp(reinterpret_cast<JpegError*>(codec->err)->jump, 1);
-}
+void jpegErrorExit(j_common_ptr codec) { std::longjmp(reinterpret_cast<JpegError*>(codec->err)->jump, 1); }
 // Warnings and trace messages are still counted by libjpeg, just never printed.
 void jpegOutputMessage(j_common_ptr) {}
 
@@ -204,7 +202,7 @@ bool encodeJPEG(JpegWriteState& s, const zj_Image& image, int quality, std::FILE
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool zj_Image::loadJPG(const std::string& fileName) {
     zj_FilePtr in(std::fopen(fileName.c_str(), "rb"));

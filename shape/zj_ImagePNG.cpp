@@ -101,8 +101,7 @@ PngKind kindOf(int colorType, int bitDepth) {
 // chunks are not applied).
 void widenRow(PngKind kind, std::uint8_t* row, int width, const png_color* palette, int entries) {
     switch (kind) {
-    case PngKind::Rgba:
-        break;
+    case PngKind::Rgba: break;
     case PngKind::Rgb:
         for (int x = width - 1; x >= 0; --x) {
             const std::uint8_t* in = row + std::size_t(x) * 3;
@@ -144,8 +143,7 @@ void widenRow(PngKind kind, std::uint8_t* row, int width, const png_color* palet
             out[3] = 255;
         }
         break;
-    case PngKind::Unhandled:
-        break;
+    case PngKind::Unhandled: break;
     }
 }
 
@@ -191,7 +189,9 @@ int decodePNG(PngReadState& s, zj_Image& image) {
     // Rows are decoded straight into the picture and widened there, so libpng's row must be
     // the one the widening reads and fit in a picture row.
     const std::size_t needed = kind == PngKind::Grey1 ? (std::size_t(width) + 7) / 8
-                             : std::size_t(width) * (kind == PngKind::Rgba ? 4 : kind == PngKind::Rgb ? 3 : 1);
+                                                      : std::size_t(width) * (kind == PngKind::Rgba  ? 4
+                                                                              : kind == PngKind::Rgb ? 3
+                                                                                                     : 1);
     if (rowBytes != needed) return 2;
 
     std::uint8_t* buffer = image.getBufPointer();
@@ -209,7 +209,8 @@ int decodePNG(PngReadState& s, zj_Image& image) {
         if (!allocatePointers(s.rowPointers, height)) return 3;
         for (png_uint_32 j = 0; j < height; ++j) s.rowPointers[j] = buffer + image.pixelOffset(0, int(j));
         png_read_image(s.png, s.rowPointers.data());
-        for (png_uint_32 j = 0; j < height; ++j) widenRow(kind, s.rowPointers[j], int(width), palette, entries);
+        for (png_uint_32 j = 0; j < height; ++j)
+            widenRow(kind, s.rowPointers[j], int(width), palette, entries);
         s.widenedRows = height;
     }
     png_read_end(s.png, nullptr);
@@ -244,7 +245,7 @@ bool encodePNG(PngWriteState& s, const zj_Image& image, bool alpha, std::FILE* f
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool zj_Image::isPNGFile(const std::string& fileName) {
     zj_FilePtr in(std::fopen(fileName.c_str(), "rb"));

@@ -6,20 +6,15 @@
 #include "core/zj_BaseObject.h"
 #include "format/zj_D3DXAnimation.h"
 
-zj_IndexFaceSet::zj_IndexFaceSet() : zj_ParserData(ZJ_SHAPE)
-{
+zj_IndexFaceSet::zj_IndexFaceSet() : zj_ParserData(ZJ_SHAPE) {
     setObjectType(ZJ_INDEX_FACE_SET);
     setMatAdmin(&palette);
     animation = std::make_unique<zj_D3DXAnimation>();
 }
 
-zj_IndexFaceSet::~zj_IndexFaceSet()
-{
-    animation.reset();
-}
+zj_IndexFaceSet::~zj_IndexFaceSet() { animation.reset(); }
 
-void zj_IndexFaceSet::setAnimationTime(double t)
-{
+void zj_IndexFaceSet::setAnimationTime(double t) {
     // The rest pose is taken again only when the vertex count changed (a new mesh was
     // built), so hand edits between two poses do not become the new rest pose.
     if (restPositions.size() != positions.size()) restPositions = positions;
@@ -28,49 +23,40 @@ void zj_IndexFaceSet::setAnimationTime(double t)
         moveVertex(i, zj_Vector(animation->getSkinnedPosition(i, restPositions[size_t(i)])), 0);
 }
 
-void zj_IndexFaceSet::attachMotion(const zj_BVHMotion* motion)
-{
-    animation->attachMotion(motion);
-}
+void zj_IndexFaceSet::attachMotion(const zj_BVHMotion* motion) { animation->attachMotion(motion); }
 
-zj_Vector zj_IndexFaceSet::getVertex(int index) const
-{
+zj_Vector zj_IndexFaceSet::getVertex(int index) const {
     if (index < 0 || index >= vertexCount) return zj_Vector(0, 0, 0);
     return zj_Vector(positions[index]);
 }
 
-int zj_IndexFaceSet::getFaceVertex(int face, int corner) const
-{
+int zj_IndexFaceSet::getFaceVertex(int face, int corner) const {
     if (faceType == 0 || face < 0 || face >= faceCount) return -1;
     const int c = cornersPerFace();
     if (corner < 0 || corner >= c) return -1;
     return faceIndices[size_t(face) * c + corner];
 }
 
-std::vector<int> zj_IndexFaceSet::getFaceIndices(int face) const
-{
+std::vector<int> zj_IndexFaceSet::getFaceIndices(int face) const {
     if (faceType == 0 || face < 0 || face >= faceCount) return {};
     const int c = cornersPerFace();
     const auto first = faceIndices.begin() + size_t(face) * c;
     return std::vector<int>(first, first + c);
 }
 
-bool zj_IndexFaceSet::setFaceMaterialID(int face, int id)
-{
+bool zj_IndexFaceSet::setFaceMaterialID(int face, int id) {
     if (face < 0 || size_t(face) >= faceMaterialIDs.size()) return false;
     faceMaterialIDs[face] = id;
     materialIDsSet = true;
     return true;
 }
 
-int zj_IndexFaceSet::getFaceMaterialID(int face) const
-{
+int zj_IndexFaceSet::getFaceMaterialID(int face) const {
     if (face < 0 || size_t(face) >= faceMaterialIDs.size()) return -1;
     return faceMaterialIDs[face];
 }
 
-bool zj_IndexFaceSet::initData(int faces, int corners, int vertices)
-{
+bool zj_IndexFaceSet::initData(int faces, int corners, int vertices) {
     if (faces < 1 || (corners != 3 && corners != 4) || vertices < 3) return false;
     // The corner table is indexed by int throughout the toolkit.
     if (int64_t(faces) * corners > INT_MAX) return false;
@@ -96,10 +82,8 @@ bool zj_IndexFaceSet::initData(int faces, int corners, int vertices)
     return true;
 }
 
-void zj_IndexFaceSet::makeFromIndexTable(int faces, int corners, const int table[],
-                                         int vertices, const zj_Vector positionTable[],
-                                         int base)
-{
+void zj_IndexFaceSet::makeFromIndexTable(int faces, int corners, const int table[], int vertices,
+                                         const zj_Vector positionTable[], int base) {
     if (faces < 1 || (corners != 3 && corners != 4) || vertices < 3) return;
     if (int64_t(faces) * corners > INT_MAX) return;
     if (!table || !positionTable) return;
@@ -117,21 +101,18 @@ void zj_IndexFaceSet::makeFromIndexTable(int faces, int corners, const int table
     makeEdgeList();
 }
 
-void zj_IndexFaceSet::convertToSolid(zj_ParserData* target) const
-{
+void zj_IndexFaceSet::convertToSolid(zj_ParserData* target) const {
     if (!target || (faceType != 1 && faceType != 2)) return;
     std::vector<zj_Vector> points(positions.begin(), positions.end());
     // The face indices become vertex IDs 1 ... vertexCount only in an empty target, so it
     // is emptied first; a face set target ignores this.
     target->prepareBuild();
-    target->buildFromArrays(faceCount, cornersPerFace(), faceIndices.data(), vertexCount,
-                            points.data(), 0);
+    target->buildFromArrays(faceCount, cornersPerFace(), faceIndices.data(), vertexCount, points.data(), 0);
 }
 
 bool zj_IndexFaceSet::buildFromLists(const std::vector<zj_Vector>* positionList,
                                      const std::vector<std::vector<int>>* faces,
-                                     const std::vector<int>* materialIDs, int /*buildFlag*/)
-{
+                                     const std::vector<int>* materialIDs, int /*buildFlag*/) {
     if (!positionList || !faces) return false;
     if (faces->empty()) return true;
 
@@ -153,9 +134,8 @@ bool zj_IndexFaceSet::buildFromLists(const std::vector<zj_Vector>* positionList,
     return true;
 }
 
-bool zj_IndexFaceSet::buildFromTable(const std::vector<zj_Vector>& points,
-                                     const std::vector<int>& table, int corners)
-{
+bool zj_IndexFaceSet::buildFromTable(const std::vector<zj_Vector>& points, const std::vector<int>& table,
+                                     int corners) {
     if (table.empty()) return true;
     if ((corners != 3 && corners != 4) || table.size() % corners != 0) return false;
     if (table.size() > size_t(INT_MAX) || points.size() > size_t(INT_MAX)) return false;
@@ -173,8 +153,7 @@ bool zj_IndexFaceSet::buildFromTable(const std::vector<zj_Vector>& points,
     return true;
 }
 
-void zj_IndexFaceSet::makeEdgeList()
-{
+void zj_IndexFaceSet::makeEdgeList() {
     if (faceType != 1 && faceType != 2) return;
     edges.clear();
     const int c = cornersPerFace();

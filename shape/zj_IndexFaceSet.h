@@ -78,8 +78,7 @@ public:
     // refused, not split), then makes edges and all normals. Material ids are taken only
     // when there is exactly one per face. An empty face list succeeds and changes nothing.
     // The build flag plays no part for face sets.
-    bool buildFromLists(const std::vector<zj_Vector>* positions,
-                        const std::vector<std::vector<int>>* faces,
+    bool buildFromLists(const std::vector<zj_Vector>* positions, const std::vector<std::vector<int>>* faces,
                         const std::vector<int>* materialIDs, int buildFlag) override;
     void prepareBuild() override {}
 
@@ -99,10 +98,10 @@ public:
     bool loadDXF(const std::string& fileName, bool merge) override;
     // Metasequoia: every material of the document enters the palette; faces become
     // triangles. The in-memory form needs no header lines.
-    bool loadMQO(const std::string& fileName, const std::string& objectName, int buildFlag,
-                 bool separateMode, bool materialMode) override;
-    bool loadMQOData(const char* text, const std::string& objectName, int buildFlag,
-                     bool separateMode, bool materialMode);
+    bool loadMQO(const std::string& fileName, const std::string& objectName, int buildFlag, bool separateMode,
+                 bool materialMode) override;
+    bool loadMQOData(const char* text, const std::string& objectName, int buildFlag, bool separateMode,
+                     bool materialMode);
     // DirectX .x text: the first Mesh block (or the first inside a block named `meshName`)
     // with every material; its frames, skin weights and tracks go to this face set's skin
     // controller. The mesh is then posed once at time -1 (the frames' static pose), whatever
@@ -111,8 +110,7 @@ public:
     bool saveVRML(const std::string& fileName, const std::vector<double>* keyTimes,
                   const std::vector<zj_Vector>* keyPositions, const zj_Material* material,
                   bool quadSplit) override;
-    bool saveVRML(const std::string& fileName, const zj_Material* material,
-                  bool quadSplit) override;
+    bool saveVRML(const std::string& fileName, const zj_Material* material, bool quadSplit) override;
     bool saveSTL(const std::string& fileName) override;
     bool saveDXF(const std::string& fileName, bool triangleFlag) override;
     bool saveMQO(const std::string& fileName);
@@ -264,8 +262,7 @@ private:
     // The build of buildFromLists from one flat table of 1-based indices, `corners` per
     // face, without material ids: the generated primitives use it so that a large mesh
     // needs no list per face.
-    bool buildFromTable(const std::vector<zj_Vector>& points, const std::vector<int>& table,
-                        int corners);
+    bool buildFromTable(const std::vector<zj_Vector>& points, const std::vector<int>& table, int corners);
     void markVertexStale(int vertex);
     void markMoved(int vertex);
     zj_Vector summedVertexNormal(int vertex) const;

@@ -24,7 +24,7 @@ const double kBlockCorners[8][3] = {
 
 // The +z, -z, +x, -x, +y and -y faces, 1-based, each wound outward.
 const int kBlockFaces[24] = {
-    1, 2, 4, 3,  5, 7, 8, 6,  3, 7, 5, 1,  2, 6, 8, 4,  1, 5, 6, 2,  3, 4, 8, 7,
+    1, 2, 4, 3, 5, 7, 8, 6, 3, 7, 5, 1, 2, 6, 8, 4, 1, 5, 6, 2, 3, 4, 8, 7,
 };
 
 // A generated mesh must stay indexable by int: faces * 3 corners within INT_MAX.
@@ -33,72 +33,66 @@ bool fitsTriangleTable(int64_t faces) { return faces >= 1 && faces * 3 <= INT_MA
 // Triangles as one flat table of 1-based corners, three per face.
 using TriangleTable = std::vector<int>;
 
-void addTriangle(TriangleTable& table, int a, int b, int c)
-{
+void addTriangle(TriangleTable& table, int a, int b, int c) {
     table.push_back(a);
     table.push_back(b);
     table.push_back(c);
 }
 
-} // namespace
+}  // namespace
 
 // --- Box ----------------------------------------------------------------------------
 
-void zj_IndexFaceSet::buildBlock(double x, double y, double z)
-{
+void zj_IndexFaceSet::buildBlock(double x, double y, double z) {
     zj_Vector corners[8];
     for (int k = 0; k < 8; ++k)
-        corners[k] = zj_Vector(kBlockCorners[k][0] * x, kBlockCorners[k][1] * y,
-                               kBlockCorners[k][2] * z);
+        corners[k] = zj_Vector(kBlockCorners[k][0] * x, kBlockCorners[k][1] * y, kBlockCorners[k][2] * z);
     makeFromIndexTable(6, 4, kBlockFaces, 8, corners, 1);
 }
 
-bool zj_IndexFaceSet::resizeBlock(double x, double y, double z)
-{
+bool zj_IndexFaceSet::resizeBlock(double x, double y, double z) {
     if (vertexCount != 8 || faceCount != 6) return false;
     bool moved = false;
     for (int k = 0; k < 8; ++k)
-        moved = moveVertex(k, kBlockCorners[k][0] * x, kBlockCorners[k][1] * y,
-                           kBlockCorners[k][2] * z, 0);
+        moved = moveVertex(k, kBlockCorners[k][0] * x, kBlockCorners[k][1] * y, kBlockCorners[k][2] * z, 0);
     return moved;
 }
 
-bool zj_IndexFaceSet::resizeBlock(double length, int axis)
-{
+bool zj_IndexFaceSet::resizeBlock(double length, int axis) {
     if (vertexCount != 8 || faceCount != 6) return false;
     zj_Vector size = getVertex(0) * 2.0;
-    if (axis == 0) size.x = length;
-    else if (axis == 1) size.y = length;
-    else if (axis == 2) size.z = length;
+    if (axis == 0)
+        size.x = length;
+    else if (axis == 1)
+        size.y = length;
+    else if (axis == 2)
+        size.z = length;
     return resizeBlock(size.x, size.y, size.z);
 }
 
-bool zj_IndexFaceSet::scaleBlock(double fx, double fy, double fz)
-{
+bool zj_IndexFaceSet::scaleBlock(double fx, double fy, double fz) {
     if (vertexCount != 8 || faceCount != 6) return false;
     const zj_Vector size = getVertex(0) * 2.0;
     return resizeBlock(size.x * fx, size.y * fy, size.z * fz);
 }
 
-bool zj_IndexFaceSet::scaleBlock(double factor, int axis)
-{
+bool zj_IndexFaceSet::scaleBlock(double factor, int axis) {
     if (vertexCount != 8 || faceCount != 6) return false;
     zj_Vector size = getVertex(0) * 2.0;
-    if (axis == 0) size.x *= factor;
-    else if (axis == 1) size.y *= factor;
-    else if (axis == 2) size.z *= factor;
+    if (axis == 0)
+        size.x *= factor;
+    else if (axis == 1)
+        size.y *= factor;
+    else if (axis == 2)
+        size.z *= factor;
     return resizeBlock(size.x, size.y, size.z);
 }
 
-bool zj_IndexFaceSet::scaleBlock(double factor)
-{
-    return scaleBlock(factor, factor, factor);
-}
+bool zj_IndexFaceSet::scaleBlock(double factor) { return scaleBlock(factor, factor, factor); }
 
 // --- Sphere -------------------------------------------------------------------------
 
-bool zj_IndexFaceSet::buildSphere(int d, double r)
-{
+bool zj_IndexFaceSet::buildSphere(int d, double r) {
     if (d < 1) return false;
     const int64_t ringSize = int64_t(4) * d;
     const int64_t rings = int64_t(2) * d - 1;
@@ -139,22 +133,19 @@ bool zj_IndexFaceSet::buildSphere(int d, double r)
     return buildFromTable(points, faces, 3);
 }
 
-bool zj_IndexFaceSet::redivideSphere(int d)
-{
+bool zj_IndexFaceSet::redivideSphere(int d) {
     if (vertexCount < 1) return false;
     return buildSphere(d, getVertex(0).y);
 }
 
-bool zj_IndexFaceSet::resizeSphere(double r)
-{
+bool zj_IndexFaceSet::resizeSphere(double r) {
     if (vertexCount < 1) return false;
     const double current = getVertex(0).y;
     if (std::fabs(current) < kDegenerateRadius) return false;
     return scaleSphere(r / current);
 }
 
-bool zj_IndexFaceSet::scaleSphere(double factor)
-{
+bool zj_IndexFaceSet::scaleSphere(double factor) {
     bool moved = false;
     for (int v = 0; v < vertexCount; ++v) moved = moveVertex(v, getVertex(v) * factor, 0);
     return moved;
@@ -162,8 +153,7 @@ bool zj_IndexFaceSet::scaleSphere(double factor)
 
 // --- Disc ---------------------------------------------------------------------------
 
-bool zj_IndexFaceSet::buildCircle(int d, double r)
-{
+bool zj_IndexFaceSet::buildCircle(int d, double r) {
     if (d < 1) return false;
     const int64_t rim = int64_t(4) * d;
     if (!fitsTriangleTable(rim) || rim + 1 > INT_MAX) return false;
@@ -182,22 +172,19 @@ bool zj_IndexFaceSet::buildCircle(int d, double r)
     return buildFromTable(points, faces, 3);
 }
 
-bool zj_IndexFaceSet::redivideCircle(int d)
-{
+bool zj_IndexFaceSet::redivideCircle(int d) {
     if (vertexCount < 2) return false;
     return buildCircle(d, getVertex(1).x);
 }
 
-bool zj_IndexFaceSet::resizeCircle(double r)
-{
+bool zj_IndexFaceSet::resizeCircle(double r) {
     if (vertexCount < 2) return false;
     const double current = getVertex(1).x;
     if (std::fabs(current) < kDegenerateRadius) return false;
     return scaleCircle(r / current);
 }
 
-bool zj_IndexFaceSet::scaleCircle(double factor)
-{
+bool zj_IndexFaceSet::scaleCircle(double factor) {
     bool moved = false;
     for (int v = 1; v < vertexCount; ++v) {
         const zj_Vector p = getVertex(v);
@@ -208,8 +195,7 @@ bool zj_IndexFaceSet::scaleCircle(double factor)
 
 // --- Prism --------------------------------------------------------------------------
 
-bool zj_IndexFaceSet::buildPrism(int d, double rt, double rb, double h)
-{
+bool zj_IndexFaceSet::buildPrism(int d, double rt, double rb, double h) {
     if (d < 1) return false;
     if (!fitsTriangleTable(int64_t(4) * d)) return false;
 
@@ -240,16 +226,14 @@ bool zj_IndexFaceSet::buildPrism(int d, double rt, double rb, double h)
     return buildFromTable(points, faces, 3);
 }
 
-bool zj_IndexFaceSet::redividePrism(int d)
-{
+bool zj_IndexFaceSet::redividePrism(int d) {
     const int n = getVertexCount() / 2;
     // At least three rim vertices per cap to read the measures from.
     if (n < 4) return false;
     return buildPrism(d, getVertex(n + 1).x, getVertex(1).x, -getVertex(n).z);
 }
 
-bool zj_IndexFaceSet::setPrismBaseRadius(double r)
-{
+bool zj_IndexFaceSet::setPrismBaseRadius(double r) {
     const int n = getVertexCount() / 2;
     if (n <= 1) return false;
     bool moved = false;
@@ -260,8 +244,7 @@ bool zj_IndexFaceSet::setPrismBaseRadius(double r)
     return moved;
 }
 
-bool zj_IndexFaceSet::setPrismTopRadius(double r)
-{
+bool zj_IndexFaceSet::setPrismTopRadius(double r) {
     const int n = getVertexCount() / 2;
     if (n <= 1) return false;
     const double z = getVertex(n + 1).z;
@@ -273,8 +256,7 @@ bool zj_IndexFaceSet::setPrismTopRadius(double r)
     return moved;
 }
 
-bool zj_IndexFaceSet::setPrismHeight(double h)
-{
+bool zj_IndexFaceSet::setPrismHeight(double h) {
     const int n = getVertexCount() / 2;
     if (n < 1) return false;
     bool moved = false;
@@ -287,8 +269,7 @@ bool zj_IndexFaceSet::setPrismHeight(double h)
 
 // --- Cone ---------------------------------------------------------------------------
 
-bool zj_IndexFaceSet::buildCone(int d, double r, double h)
-{
+bool zj_IndexFaceSet::buildCone(int d, double r, double h) {
     if (d < 1) return false;
     if (!fitsTriangleTable(int64_t(2) * d)) return false;
 
@@ -310,14 +291,12 @@ bool zj_IndexFaceSet::buildCone(int d, double r, double h)
     return buildFromTable(points, faces, 3);
 }
 
-bool zj_IndexFaceSet::redivideCone(int d)
-{
+bool zj_IndexFaceSet::redivideCone(int d) {
     if (vertexCount < 3) return false;
     return buildCone(d, getVertex(2).x, -getVertex(1).z);
 }
 
-bool zj_IndexFaceSet::setConeRadius(double r)
-{
+bool zj_IndexFaceSet::setConeRadius(double r) {
     const int n = getVertexCount();
     if (n < 3) return false;
     bool moved = false;
@@ -328,7 +307,4 @@ bool zj_IndexFaceSet::setConeRadius(double r)
     return moved;
 }
 
-bool zj_IndexFaceSet::setConeHeight(double h)
-{
-    return moveVertex(1, 0, 0, -h, 0);
-}
+bool zj_IndexFaceSet::setConeHeight(double h) { return moveVertex(1, 0, 0, -h, 0); }

@@ -10,10 +10,9 @@ namespace {
 
 zj_Vector zeroVector() { return zj_Vector(0, 0, 0); }
 
-} // namespace
+}  // namespace
 
-zj_Vector zj_IndexFaceSet::getTriangleNormal(int a, int b, int c) const
-{
+zj_Vector zj_IndexFaceSet::getTriangleNormal(int a, int b, int c) const {
     if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount)
         return zeroVector();
     const zj_Vector pa(positions[a]), pb(positions[b]), pc(positions[c]);
@@ -23,8 +22,7 @@ zj_Vector zj_IndexFaceSet::getTriangleNormal(int a, int b, int c) const
     return n;
 }
 
-zj_Vector zj_IndexFaceSet::getPolygonNormal(int cornerCount, const int indices[]) const
-{
+zj_Vector zj_IndexFaceSet::getPolygonNormal(int cornerCount, const int indices[]) const {
     if (cornerCount < 4 || !indices) return zeroVector();
     for (int i = 0; i < cornerCount; ++i)
         if (indices[i] < 0 || indices[i] >= vertexCount) return zeroVector();
@@ -50,59 +48,51 @@ zj_Vector zj_IndexFaceSet::getPolygonNormal(int cornerCount, const int indices[]
     return sum;
 }
 
-zj_Vector zj_IndexFaceSet::getFaceNormal(int id, int base) const
-{
+zj_Vector zj_IndexFaceSet::getFaceNormal(int id, int base) const {
     const long long index = (long long)id - base;
     if (index < 0 || index >= (long long)faceNormals.size()) return zeroVector();
     return zj_Vector(faceNormals[index]);
 }
 
-bool zj_IndexFaceSet::setFaceNormal(int id, const zj_Vector& normal, int base)
-{
+bool zj_IndexFaceSet::setFaceNormal(int id, const zj_Vector& normal, int base) {
     const long long index = (long long)id - base;
     if (index < 0 || index >= (long long)faceNormals.size()) return false;
     faceNormals[index] = normal;
     return true;
 }
 
-zj_Vector zj_IndexFaceSet::getVertexNormal(int id, int base) const
-{
+zj_Vector zj_IndexFaceSet::getVertexNormal(int id, int base) const {
     const long long index = (long long)id - base;
     if (index < 0 || index >= (long long)vertexNormals.size()) return zeroVector();
     return zj_Vector(vertexNormals[index]);
 }
 
-bool zj_IndexFaceSet::setVertexNormal(int id, const zj_Vector& normal, int base)
-{
+bool zj_IndexFaceSet::setVertexNormal(int id, const zj_Vector& normal, int base) {
     const long long index = (long long)id - base;
     if (index < 0 || index >= (long long)vertexNormals.size()) return false;
     vertexNormals[index] = normal;
     return true;
 }
 
-void zj_IndexFaceSet::invalidateFaceNormals()
-{
+void zj_IndexFaceSet::invalidateFaceNormals() {
     if (faceCount <= 0) return;
     faceNormalStale.assign(faceCount, 1);
 }
 
-void zj_IndexFaceSet::clearVertexNormalMarks()
-{
+void zj_IndexFaceSet::clearVertexNormalMarks() {
     if (vertexCount <= 0) return;
     vertexNormalStale.assign(vertexCount, 0);
     staleVertices.clear();
 }
 
-void zj_IndexFaceSet::markVertexStale(int vertex)
-{
+void zj_IndexFaceSet::markVertexStale(int vertex) {
     if (vertex < 0 || size_t(vertex) >= vertexNormalStale.size()) return;
     if (vertexNormalStale[vertex]) return;
     vertexNormalStale[vertex] = 1;
     staleVertices.push_back(vertex);
 }
 
-void zj_IndexFaceSet::recalcFaceNormal(int face)
-{
+void zj_IndexFaceSet::recalcFaceNormal(int face) {
     if (faceType == 0 || face < 0 || face >= faceCount) return;
     // Normals not made yet: the stale marks do not exist, and the next update makes all.
     if (size_t(face) >= faceNormalStale.size() || size_t(face) >= faceNormals.size()) return;
@@ -110,16 +100,15 @@ void zj_IndexFaceSet::recalcFaceNormal(int face)
 
     const int c = cornersPerFace();
     const int* corners = &faceIndices[size_t(face) * c];
-    faceNormals[face] = c == 3 ? getTriangleNormal(corners[0], corners[1], corners[2])
-                               : getPolygonNormal(c, corners);
+    faceNormals[face] =
+        c == 3 ? getTriangleNormal(corners[0], corners[1], corners[2]) : getPolygonNormal(c, corners);
     faceNormalStale[face] = 0;
 
     if (!vertexNormals.empty())
         for (int k = 0; k < c; ++k) markVertexStale(corners[k]);
 }
 
-void zj_IndexFaceSet::makeFaceNormals()
-{
+void zj_IndexFaceSet::makeFaceNormals() {
     if (faceCount < 0) return;
     faceNormals.assign(faceCount, zj_FloatVector(zeroVector()));
     faceNormalStale.assign(faceCount, 1);
@@ -127,8 +116,7 @@ void zj_IndexFaceSet::makeFaceNormals()
     geometryChanged = false;
 }
 
-void zj_IndexFaceSet::makeVertexNormals()
-{
+void zj_IndexFaceSet::makeVertexNormals() {
     if (faceCount < 0 || faceType == 0) return;
     if (faceNormals.empty()) makeFaceNormals();
 
@@ -154,8 +142,7 @@ void zj_IndexFaceSet::makeVertexNormals()
     staleVertices.clear();
 }
 
-void zj_IndexFaceSet::makeVertexFaceLists()
-{
+void zj_IndexFaceSet::makeVertexFaceLists() {
     if (faceType == 0) return;
     // A counting pass and a filling pass: faces come out ascending within each vertex.
     const int c = cornersPerFace();
@@ -168,8 +155,7 @@ void zj_IndexFaceSet::makeVertexFaceLists()
         for (int k = 0; k < c; ++k) vertexFaces[fill[faceIndices[size_t(f) * c + k]]++] = f;
 }
 
-void zj_IndexFaceSet::updateFaceNormals()
-{
+void zj_IndexFaceSet::updateFaceNormals() {
     if (faceCount < 0) return;
     if (faceNormals.empty()) {
         makeFaceNormals();
@@ -183,8 +169,7 @@ void zj_IndexFaceSet::updateFaceNormals()
     invalidateFaceNormals();
     for (int v : movedVertices) {
         if (v < 0 || v >= vertexCount) continue;
-        for (int i = vertexFaceStart[v]; i < vertexFaceStart[v + 1]; ++i)
-            recalcFaceNormal(vertexFaces[i]);
+        for (int i = vertexFaceStart[v]; i < vertexFaceStart[v + 1]; ++i) recalcFaceNormal(vertexFaces[i]);
     }
     for (int v : movedVertices)
         if (v >= 0 && size_t(v) < movedMark.size()) movedMark[v] = 0;
@@ -192,8 +177,7 @@ void zj_IndexFaceSet::updateFaceNormals()
     geometryChanged = false;
 }
 
-zj_Vector zj_IndexFaceSet::summedVertexNormal(int vertex) const
-{
+zj_Vector zj_IndexFaceSet::summedVertexNormal(int vertex) const {
     zj_Vector sum = zeroVector();
     for (int i = vertexFaceStart[vertex]; i < vertexFaceStart[vertex + 1]; ++i)
         sum += zj_Vector(faceNormals[vertexFaces[i]]);
@@ -201,8 +185,7 @@ zj_Vector zj_IndexFaceSet::summedVertexNormal(int vertex) const
     return sum;
 }
 
-void zj_IndexFaceSet::updateVertexNormals()
-{
+void zj_IndexFaceSet::updateVertexNormals() {
     if (faceCount < 0) return;
     if (vertexNormals.empty()) {
         makeVertexNormals();
@@ -225,16 +208,14 @@ void zj_IndexFaceSet::updateVertexNormals()
     staleVertices.clear();
 }
 
-void zj_IndexFaceSet::updateNormals()
-{
+void zj_IndexFaceSet::updateNormals() {
     if (!faceNormals.empty())
         updateVertexNormals();
     else
         updateFaceNormals();
 }
 
-bool zj_IndexFaceSet::moveVertex(int id, const zj_Vector& position, int base)
-{
+bool zj_IndexFaceSet::moveVertex(int id, const zj_Vector& position, int base) {
     const long long index = (long long)id - base;
     if (index < 0 || index >= vertexCount) return false;
     positions[index] = position;
@@ -243,19 +224,16 @@ bool zj_IndexFaceSet::moveVertex(int id, const zj_Vector& position, int base)
     return true;
 }
 
-bool zj_IndexFaceSet::moveVertex(int id, double x, double y, double z, int base)
-{
+bool zj_IndexFaceSet::moveVertex(int id, double x, double y, double z, int base) {
     return moveVertex(id, zj_Vector(x, y, z), base);
 }
 
-bool zj_IndexFaceSet::moveVertex(int id, const double position[3], int base)
-{
+bool zj_IndexFaceSet::moveVertex(int id, const double position[3], int base) {
     if (!position) return false;
     return moveVertex(id, zj_Vector(position[0], position[1], position[2]), base);
 }
 
-void zj_IndexFaceSet::markMoved(int vertex)
-{
+void zj_IndexFaceSet::markMoved(int vertex) {
     if (size_t(vertex) >= movedMark.size()) movedMark.resize(size_t(vertexCount), 0);
     if (movedMark[vertex]) return;
     movedMark[vertex] = 1;

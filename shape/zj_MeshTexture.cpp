@@ -172,9 +172,7 @@ void zj_MeshTexture::copyToIndexFaceSet(zj_IndexFaceSet* faceSet) const {
     faceSet->makeFromIndexTable(triangleCount, 3, table.data(), corners, cornerPositions.data(), 0);
 }
 
-bool zj_MeshTexture::loadMQO(const std::string& fileName, const std::string& objectName,
-                             bool separateMode)
-{
+bool zj_MeshTexture::loadMQO(const std::string& fileName, const std::string& objectName, bool separateMode) {
     auto reader = std::make_unique<zj_MQOParser>();
     reader->setMeshTexture(this);
     reader->setSeparateMode(separateMode);

@@ -5,8 +5,7 @@
 zj_ParserData::~zj_ParserData() = default;
 
 void zj_ParserData::buildFromRebasedLists(const std::vector<zj_Vector>* positions,
-                                          std::vector<std::vector<int>>* faces, int base)
-{
+                                          std::vector<std::vector<int>>* faces, int base) {
     if (!positions || !faces) return;
     // Computed in 64 bits so that an extreme base cannot overflow; an index that leaves the
     // int range is pinned to a value no face set accepts.
@@ -20,12 +19,10 @@ void zj_ParserData::buildFromRebasedLists(const std::vector<zj_Vector>* position
     buildFromLists(positions, faces, nullptr, true);
 }
 
-void zj_ParserData::buildFromArrays(int faceCount, int cornersPerFace, const int indices[],
-                                    int vertexCount, const zj_Vector positions[], int base)
-{
+void zj_ParserData::buildFromArrays(int faceCount, int cornersPerFace, const int indices[], int vertexCount,
+                                    const zj_Vector positions[], int base) {
     if (faceCount < 0 || cornersPerFace < 0 || vertexCount < 0) return;
-    if ((faceCount > 0 && cornersPerFace > 0 && !indices) || (vertexCount > 0 && !positions))
-        return;
+    if ((faceCount > 0 && cornersPerFace > 0 && !indices) || (vertexCount > 0 && !positions)) return;
 
     std::vector<zj_Vector> positionList(positions, positions + vertexCount);
     std::vector<std::vector<int>> faceList(faceCount);

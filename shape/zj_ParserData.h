@@ -36,24 +36,23 @@ public:
     virtual bool loadHRCH(const std::string& fileName) = 0;
     virtual bool load3DC(const std::string& fileName, bool merge) = 0;
     virtual bool loadDXF(const std::string& fileName, bool merge) = 0;
-    virtual bool loadMQO(const std::string& fileName, const std::string& objectName,
-                         int buildFlag, bool separateMode, bool materialMode) = 0;
+    virtual bool loadMQO(const std::string& fileName, const std::string& objectName, int buildFlag,
+                         bool separateMode, bool materialMode) = 0;
     virtual bool saveVRML(const std::string& fileName, const std::vector<double>* keyTimes,
-                          const std::vector<zj_Vector>* keyPositions,
-                          const zj_Material* material, bool quadSplit) = 0;
-    virtual bool saveVRML(const std::string& fileName, const zj_Material* material,
+                          const std::vector<zj_Vector>* keyPositions, const zj_Material* material,
                           bool quadSplit) = 0;
+    virtual bool saveVRML(const std::string& fileName, const zj_Material* material, bool quadSplit) = 0;
     virtual bool saveSTL(const std::string& fileName) = 0;
     virtual bool saveDXF(const std::string& fileName, bool triangleFlag) = 0;
 
     // Adds 1 - base to every index of every face list, in place in the caller's lists, then
     // builds from them. Null lists are left alone and build nothing.
-    void buildFromRebasedLists(const std::vector<zj_Vector>* positions,
-                               std::vector<std::vector<int>>* faces, int base);
+    void buildFromRebasedLists(const std::vector<zj_Vector>* positions, std::vector<std::vector<int>>* faces,
+                               int base);
 
     // Builds from flat arrays: faceCount faces of cornersPerFace indices each (index - base
     // gives the 0-based vertex) over the first vertexCount positions. Null arrays or
     // negative counts build nothing.
-    void buildFromArrays(int faceCount, int cornersPerFace, const int indices[],
-                         int vertexCount, const zj_Vector positions[], int base);
+    void buildFromArrays(int faceCount, int cornersPerFace, const int indices[], int vertexCount,
+                         const zj_Vector positions[], int base);
 };

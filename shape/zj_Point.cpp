@@ -2,8 +2,7 @@
 
 #include "core/zj_BaseObject.h"
 
-int zj_VertexBlock::push(const zj_Vector& position)
-{
+int zj_VertexBlock::push(const zj_Vector& position) {
     const int id = ids.allocate();
     if (capacity == 0) {
         capacity = 1;
@@ -16,8 +15,7 @@ int zj_VertexBlock::push(const zj_Vector& position)
     return id;
 }
 
-zj_Point::zj_Point(const std::vector<zj_Vector>* points) : zj_Shape(ZJ_SHAPE)
-{
+zj_Point::zj_Point(const std::vector<zj_Vector>* points) : zj_Shape(ZJ_SHAPE) {
     setObjectType(ZJ_POINT);
     setMatAdmin(&palette);
     setVertices(points);
@@ -25,8 +23,7 @@ zj_Point::zj_Point(const std::vector<zj_Vector>* points) : zj_Shape(ZJ_SHAPE)
 
 zj_Point::~zj_Point() = default;
 
-void zj_Point::resetPoints()
-{
+void zj_Point::resetPoints() {
     block.resetIDs();
     drawFlags.clear();
     colorIDs.clear();
@@ -34,16 +31,14 @@ void zj_Point::resetPoints()
     colorIDCount = 0;
 }
 
-bool zj_Point::setVertices(const std::vector<zj_Vector>* points)
-{
+bool zj_Point::setVertices(const std::vector<zj_Vector>* points) {
     resetPoints();
     if (points)
         for (const zj_Vector& p : *points) pushVertex(p);
     return true;
 }
 
-bool zj_Point::setVertices(int n, const zj_Vector points[])
-{
+bool zj_Point::setVertices(int n, const zj_Vector points[]) {
     if (n < 0) return false;
     if (!points) return true;
     resetPoints();
@@ -51,8 +46,7 @@ bool zj_Point::setVertices(int n, const zj_Vector points[])
     return true;
 }
 
-int zj_Point::pushVertex(const zj_Vector& position)
-{
+int zj_Point::pushVertex(const zj_Vector& position) {
     const int id = block.push(position);
     if (size_t(id) == drawFlags.size()) {
         drawFlags.push_back(1);
@@ -64,26 +58,20 @@ int zj_Point::pushVertex(const zj_Vector& position)
     return id;
 }
 
-bool zj_Point::setVertex(int id, const zj_Vector& position)
-{
+bool zj_Point::setVertex(int id, const zj_Vector& position) {
     if (!block.getIDs().isUsed(id)) return false;
     block.getPositions()[id] = position;
     return true;
 }
 
-bool zj_Point::removeVertex(int id)
-{
-    return block.getIDs().release(id);
-}
+bool zj_Point::removeVertex(int id) { return block.getIDs().release(id); }
 
-const float* zj_Point::getVertex(int id) const
-{
+const float* zj_Point::getVertex(int id) const {
     if (!block.getIDs().isUsed(id)) return nullptr;
     return &block.getPositions()[id].x;
 }
 
-void zj_Point::setDrawFlag(int id, bool drawn)
-{
+void zj_Point::setDrawFlag(int id, bool drawn) {
     if (!block.getIDs().isUsed(id)) return;
     const unsigned char value = drawn ? 1 : 0;
     if (drawFlags[id] == value) return;
@@ -91,13 +79,9 @@ void zj_Point::setDrawFlag(int id, bool drawn)
     drawFlags[id] = value;
 }
 
-bool zj_Point::getDrawFlag(int id) const
-{
-    return block.getIDs().isUsed(id) && drawFlags[id] == 1;
-}
+bool zj_Point::getDrawFlag(int id) const { return block.getIDs().isUsed(id) && drawFlags[id] == 1; }
 
-void zj_Point::setColorID(int id, int colorID)
-{
+void zj_Point::setColorID(int id, int colorID) {
     if (!block.getIDs().isUsed(id)) return;
     const int old = colorIDs[id];
     if (colorID < 0) {
@@ -109,14 +93,12 @@ void zj_Point::setColorID(int id, int colorID)
     }
 }
 
-int zj_Point::getColorID(int id) const
-{
+int zj_Point::getColorID(int id) const {
     if (!block.getIDs().isUsed(id)) return -2;
     return colorIDs[id];
 }
 
-void zj_Point::clearVertices(bool clearPalette)
-{
+void zj_Point::clearVertices(bool clearPalette) {
     resetPoints();
     if (clearPalette) zj_Shape::clearPalette();
 }

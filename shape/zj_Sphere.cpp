@@ -2,8 +2,7 @@
 
 #include "core/zj_BaseObject.h"
 
-zj_Sphere::zj_Sphere(int divide, double radius)
-{
+zj_Sphere::zj_Sphere(int divide, double radius) {
     setObjectType(ZJ_SPHERE);
     buildSphere(divide, radius);
 }

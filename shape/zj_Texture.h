@@ -70,7 +70,9 @@ public:
     // double arguments and in float for zj_TextureCoord values.
     static bool isCoordInRange(double value) { return value >= -1e-8 && value <= 1.00000001; }
     static bool isCoordInRange(float value) { return value >= float(-1e-8) && value <= float(1.00000001); }
-    static bool isCoordInRange(const zj_TextureCoord& c) { return isCoordInRange(c.u) && isCoordInRange(c.v); }
+    static bool isCoordInRange(const zj_TextureCoord& c) {
+        return isCoordInRange(c.u) && isCoordInRange(c.v);
+    }
 
 private:
     zj_Image* image = nullptr;

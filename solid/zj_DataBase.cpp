@@ -13,8 +13,7 @@ void reviveEdge(zj_Edge& e, int id) { e.SetID(id); }
 void reviveLoop(zj_Loop& l, int id) { l.Init(id); }
 
 template <class T>
-void printTable(const zj_detail::ElementTable<T>& table, int id, const char* method,
-                const char* message) {
+void printTable(const zj_detail::ElementTable<T>& table, int id, const char* method, const char* message) {
     if (id == -1) {
         for (std::size_t i = 0; i < table.size(); ++i)
             if (table.slot(i)->getID() != -1) table.slot(i)->Print();
@@ -28,8 +27,7 @@ void printTable(const zj_detail::ElementTable<T>& table, int id, const char* met
 }
 
 template <class T>
-bool checkTable(const zj_detail::ElementTable<T>& table, int id, const char* method,
-                const char* message) {
+bool checkTable(const zj_detail::ElementTable<T>& table, int id, const char* method, const char* message) {
     if (id == -1) {
         bool ok = true;
         for (std::size_t i = 0; i < table.size(); ++i)
@@ -76,9 +74,7 @@ bool zj_DataBase::CompareVertex(const zj_DataBase* other) const {
     return other && vertices.compare(other->vertices);
 }
 void zj_DataBase::VPrint(int id) const { printTable(vertices, id, "VPrint", "Vertex Admin Error."); }
-bool zj_DataBase::VCheck(int id) const {
-    return checkTable(vertices, id, "VCheck", "Vertex Admin Error.");
-}
+bool zj_DataBase::VCheck(int id) const { return checkTable(vertices, id, "VCheck", "Vertex Admin Error."); }
 
 zj_Half* zj_DataBase::GetNewHalf() { return halves.getNew(); }
 zj_Half* zj_DataBase::GetNewHalf(int id) { return halves.getNew(id); }
@@ -92,12 +88,8 @@ int zj_DataBase::GetHalfNum() const { return halves.count(); }
 bool zj_DataBase::CompareHalf(const zj_DataBase* other) const {
     return other && halves.compare(other->halves);
 }
-void zj_DataBase::HPrint(int id) const {
-    printTable(halves, id, "HPrint", "Half Edge Admin Error.");
-}
-bool zj_DataBase::HCheck(int id) const {
-    return checkTable(halves, id, "HCheck", "Half Edge Admin Error.");
-}
+void zj_DataBase::HPrint(int id) const { printTable(halves, id, "HPrint", "Half Edge Admin Error."); }
+bool zj_DataBase::HCheck(int id) const { return checkTable(halves, id, "HCheck", "Half Edge Admin Error."); }
 
 zj_Edge* zj_DataBase::GetNewEdge() { return edges.getNew(); }
 zj_Edge* zj_DataBase::GetNewEdge(int id) { return edges.getNew(id); }
@@ -108,9 +100,7 @@ zj_Edge* zj_DataBase::GetEdge(int id) const { return edges.get(id); }
 zj_Edge* zj_DataBase::GetNextEdge(const zj_Edge* e) const { return edges.next(e); }
 zj_Edge* zj_DataBase::GetLastEdge() const { return edges.last(); }
 int zj_DataBase::GetEdgeNum() const { return edges.count(); }
-bool zj_DataBase::CompareEdge(const zj_DataBase* other) const {
-    return other && edges.compare(other->edges);
-}
+bool zj_DataBase::CompareEdge(const zj_DataBase* other) const { return other && edges.compare(other->edges); }
 void zj_DataBase::EPrint(int id) const { printTable(edges, id, "EPrint", "Edge Admin Error."); }
 bool zj_DataBase::ECheck(int id) const { return checkTable(edges, id, "ECheck", "Edge Admin Error."); }
 
@@ -123,9 +113,7 @@ zj_Loop* zj_DataBase::GetLoop(int id) const { return loops.get(id); }
 zj_Loop* zj_DataBase::GetNextLoop(const zj_Loop* l) const { return loops.next(l); }
 zj_Loop* zj_DataBase::GetLastLoop() const { return loops.last(); }
 int zj_DataBase::GetLoopNum() const { return loops.count(); }
-bool zj_DataBase::CompareLoop(const zj_DataBase* other) const {
-    return other && loops.compare(other->loops);
-}
+bool zj_DataBase::CompareLoop(const zj_DataBase* other) const { return other && loops.compare(other->loops); }
 void zj_DataBase::LPrint(int id) const { printTable(loops, id, "LPrint", "Loop Admin Error."); }
 // The loop form's message has no period.
 bool zj_DataBase::LCheck(int id) const { return checkTable(loops, id, "LCheck", "Loop Admin Error"); }

@@ -1,6 +1,5 @@
 #include "solid/zj_DrawCache.h"
 
-
 #include "core/zj_ErrorLog.h"
 #include "solid/zj_Edge.h"
 

@@ -18,13 +18,9 @@ void zj_Edge::Init(int id) {
     curve = nullptr;
 }
 
-zj_Half* zj_Edge::setLeftHalf(zj_Half* h) {
-    return std::exchange(leftHalf, h);
-}
+zj_Half* zj_Edge::setLeftHalf(zj_Half* h) { return std::exchange(leftHalf, h); }
 
-zj_Half* zj_Edge::setRightHalf(zj_Half* h) {
-    return std::exchange(rightHalf, h);
-}
+zj_Half* zj_Edge::setRightHalf(zj_Half* h) { return std::exchange(rightHalf, h); }
 
 void zj_Edge::SwapHalf() { std::swap(leftHalf, rightHalf); }
 
@@ -51,8 +47,7 @@ bool zj_Edge::Check() const {
     }
     if (rightHalf && rightHalf->getParentEdge() != this) {
         zj_reportError("zj_Edge", "Check", 2,
-                       zj_formatString("Edge[%d] ... rightH[%d] ERROR!!", getID(),
-                                       rightHalf->getID()));
+                       zj_formatString("Edge[%d] ... rightH[%d] ERROR!!", getID(), rightHalf->getID()));
         ok = false;
     }
     return ok;

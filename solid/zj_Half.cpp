@@ -13,12 +13,8 @@ using zj_detail::elementId;
 zj_Half::zj_Half(int id) { Init(id); }
 
 zj_Half::zj_Half(const zj_Half& other)
-    : zj_TopologyElement(),
-      vertex(other.vertex),
-      next(other.next),
-      prev(other.prev),
-      parentEdge(other.parentEdge),
-      parentLoop(other.parentLoop) {
+    : zj_TopologyElement(), vertex(other.vertex), next(other.next), prev(other.prev),
+      parentEdge(other.parentEdge), parentLoop(other.parentLoop) {
     setElementType(ZJ_ELEMENT_HALF);
 }
 
@@ -31,25 +27,15 @@ void zj_Half::Init(int id) {
     parentLoop = nullptr;
 }
 
-zj_Vertex* zj_Half::setVertex(zj_Vertex* v) {
-    return std::exchange(vertex, v);
-}
+zj_Vertex* zj_Half::setVertex(zj_Vertex* v) { return std::exchange(vertex, v); }
 
-zj_Half* zj_Half::setNextHalf(zj_Half* h) {
-    return std::exchange(next, h);
-}
+zj_Half* zj_Half::setNextHalf(zj_Half* h) { return std::exchange(next, h); }
 
-zj_Half* zj_Half::setPrevHalf(zj_Half* h) {
-    return std::exchange(prev, h);
-}
+zj_Half* zj_Half::setPrevHalf(zj_Half* h) { return std::exchange(prev, h); }
 
-zj_Edge* zj_Half::setParentEdge(zj_Edge* e) {
-    return std::exchange(parentEdge, e);
-}
+zj_Edge* zj_Half::setParentEdge(zj_Edge* e) { return std::exchange(parentEdge, e); }
 
-zj_Loop* zj_Half::setParentLoop(zj_Loop* l) {
-    return std::exchange(parentLoop, l);
-}
+zj_Loop* zj_Half::setParentLoop(zj_Loop* l) { return std::exchange(parentLoop, l); }
 
 bool zj_Half::isLeft() const { return parentEdge && parentEdge->getLeftHalf() == this; }
 
@@ -57,8 +43,7 @@ bool zj_Half::isRight() const { return parentEdge && parentEdge->getRightHalf() 
 
 zj_Half* zj_Half::getMate() const {
     if (!parentEdge) return nullptr;
-    return parentEdge->getLeftHalf() == this ? parentEdge->getRightHalf()
-                                              : parentEdge->getLeftHalf();
+    return parentEdge->getLeftHalf() == this ? parentEdge->getRightHalf() : parentEdge->getLeftHalf();
 }
 
 bool zj_Half::Compare(const zj_Half* other) const {

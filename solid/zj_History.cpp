@@ -11,8 +11,8 @@ const zj_HistoryCommand kNullCommand;
 // The argument range [begin, end) of command i on one stack: up to the same start of
 // command i + 1, or to the end of the stack for the last command of the list.
 template <class Start>
-std::pair<std::size_t, std::size_t> argRange(const std::vector<zj_HistoryCommand>& commands,
-                                             std::size_t i, std::size_t stackSize, Start start) {
+std::pair<std::size_t, std::size_t> argRange(const std::vector<zj_HistoryCommand>& commands, std::size_t i,
+                                             std::size_t stackSize, Start start) {
     std::size_t begin = std::size_t(start(commands[i]));
     std::size_t end = i + 1 < commands.size() ? std::size_t(start(commands[i + 1])) : stackSize;
     if (end > stackSize) end = stackSize;
@@ -226,7 +226,8 @@ void zj_History::Print() const {
         const std::size_t k = std::size_t(i);
         zj_printf("Com[%d] (%d) = ", i, commands[k].getOpCode());
 
-        auto b = argRange(commands, k, bools.size(), [](const zj_HistoryCommand& c) { return c.getBoolStart(); });
+        auto b =
+            argRange(commands, k, bools.size(), [](const zj_HistoryCommand& c) { return c.getBoolStart(); });
         std::string text = "\tBool = (";
         for (std::size_t j = b.first; j < b.second; ++j) {
             if (j > b.first) text += ", ";
@@ -234,7 +235,8 @@ void zj_History::Print() const {
         }
         zj_putMessage(text + ")");
 
-        auto n = argRange(commands, k, ints.size(), [](const zj_HistoryCommand& c) { return c.getIntStart(); });
+        auto n =
+            argRange(commands, k, ints.size(), [](const zj_HistoryCommand& c) { return c.getIntStart(); });
         text = "\tInt = (";
         for (std::size_t j = n.first; j < n.second; ++j) {
             if (j > n.first) text += ", ";
@@ -242,7 +244,8 @@ void zj_History::Print() const {
         }
         zj_putMessage(text + ")");
 
-        auto v = argRange(commands, k, vecs.size(), [](const zj_HistoryCommand& c) { return c.getVecStart(); });
+        auto v =
+            argRange(commands, k, vecs.size(), [](const zj_HistoryCommand& c) { return c.getVecStart(); });
         text = "\tVec = (";
         for (std::size_t j = v.first; j < v.second; ++j) {
             if (j > v.first) text += ", ";
@@ -250,7 +253,8 @@ void zj_History::Print() const {
         }
         zj_putMessage(text + ");");
 
-        auto d = argRange(commands, k, doubles.size(), [](const zj_HistoryCommand& c) { return c.getDoubleStart(); });
+        auto d = argRange(commands, k, doubles.size(),
+                          [](const zj_HistoryCommand& c) { return c.getDoubleStart(); });
         text = "\tdouble = (";
         for (std::size_t j = d.first; j < d.second; ++j) {
             if (j > d.first) text += ", ";
@@ -258,7 +262,8 @@ void zj_History::Print() const {
         }
         zj_putMessage(text + ");");
 
-        auto s = argRange(commands, k, strs.size(), [](const zj_HistoryCommand& c) { return c.getStrStart(); });
+        auto s =
+            argRange(commands, k, strs.size(), [](const zj_HistoryCommand& c) { return c.getStrStart(); });
         text = "\tString = (";
         for (std::size_t j = s.first; j < s.second; ++j) {
             if (j > s.first) text += ", ";

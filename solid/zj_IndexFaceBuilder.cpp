@@ -75,8 +75,7 @@ bool zj_IFSetHandle::DefineFace(const std::vector<int>& face, EdgeMap& edges, bo
     if (face.empty()) return false;
     std::vector<zj_Half*> faceHalves, mates;
     for (std::size_t i = 0; i < face.size(); ++i) {
-        if (!DefineNewEH(face[i], face[(i + 1) % face.size()], edges, faceHalves, mates,
-                         shareEdges))
+        if (!DefineNewEH(face[i], face[(i + 1) % face.size()], edges, faceHalves, mates, shareEdges))
             return false;
     }
     DefineLoop(faceHalves, true);
@@ -88,9 +87,8 @@ bool zj_IFSetHandle::DefineFace(const std::vector<int>& face, EdgeMap& edges, bo
     return true;
 }
 
-bool zj_IFSetHandle::DefineNewEH(int a, int b, EdgeMap& edges,
-                                 std::vector<zj_Half*>& faceHalves, std::vector<zj_Half*>& mates,
-                                 bool shareEdges) {
+bool zj_IFSetHandle::DefineNewEH(int a, int b, EdgeMap& edges, std::vector<zj_Half*>& faceHalves,
+                                 std::vector<zj_Half*>& mates, bool shareEdges) {
     if (!dataBase->ExistVertex(a) || !dataBase->ExistVertex(b)) {
         zj_reportError("zj_IFSetHandle", "DefineNewEH", 1, "No Exist Vertex Error.");
         return false;

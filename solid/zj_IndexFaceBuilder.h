@@ -57,8 +57,8 @@ public:
     // the store and returns false. A shared build also refuses a face wound against its
     // neighbours: after the border is closed every half must end where its mate starts
     // ("Half Direction Error.", code 1 of Build).
-    bool Build(const std::vector<zj_Vector>& positions,
-               const std::vector<std::vector<int>>& faces, bool shareEdges);
+    bool Build(const std::vector<zj_Vector>& positions, const std::vector<std::vector<int>>& faces,
+               bool shareEdges);
 
     int getEdgeUseCount(zj_Edge* e) const;
 

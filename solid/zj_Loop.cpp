@@ -46,9 +46,7 @@ void zj_Loop::Init(int id) {
     tag = -1;
 }
 
-zj_Half* zj_Loop::setOneHalf(zj_Half* h) {
-    return std::exchange(oneHalf, h);
-}
+zj_Half* zj_Loop::setOneHalf(zj_Half* h) { return std::exchange(oneHalf, h); }
 
 void zj_Loop::ClearTesselateData() {
     tesselateValid = false;
@@ -74,13 +72,10 @@ bool zj_Loop::SetNormal() {
     if (!oneHalf) return false;
     std::vector<zj_Vertex*> vertices;
     switch (collectVertices(vertices)) {
-    case Walk::closed:
-        break;
-    case Walk::open:
-        return false;
+    case Walk::closed: break;
+    case Walk::open: return false;
     case Walk::runaway:
-        zj_reportError("zj_Loop", "SetNormal", 2,
-                       zj_formatString("Loop[%d] Broken Chain Error.", getID()));
+        zj_reportError("zj_Loop", "SetNormal", 2, zj_formatString("Loop[%d] Broken Chain Error.", getID()));
         return false;
     }
     // Newell's method: twice the vector area of the polygon. Unlike a sum of corner cross
@@ -91,8 +86,7 @@ bool zj_Loop::SetNormal() {
     zj_Vector sum;
     const std::size_t n = vertices.size();
     for (std::size_t i = 1; i + 1 < n; ++i)
-        sum += zj_crossProduct(vertices[i]->getPosition() - origin,
-                               vertices[i + 1]->getPosition() - origin);
+        sum += zj_crossProduct(vertices[i]->getPosition() - origin, vertices[i + 1]->getPosition() - origin);
     if (!sum.normalize()) {
         zj_reportError("zj_Loop", "SetNormal", 1, "Normal Undefined Error");
         return false;
@@ -234,8 +228,7 @@ void zj_Loop::Print() const {
 bool zj_Loop::Check() const {
     auto fail = [this](int code, const zj_Half* h) {
         zj_reportError("zj_Loop", "Check", code,
-                       zj_formatString("Loop[%d] ... Half[%d] ERROR", getID(),
-                                       zj_detail::elementId(h)));
+                       zj_formatString("Loop[%d] ... Half[%d] ERROR", getID(), zj_detail::elementId(h)));
         return false;
     };
     // A loop without one half or with an open chain is reported rather than walked.

@@ -107,5 +107,4 @@ private:
 
 // Whether side p1p2 touches segment q1q2 in the sense of the tessellation's diagonal test:
 // an open crossing, an end of either segment strictly inside the other.
-bool zj_isSegmentTouching(const zj_Vector& p1, const zj_Vector& p2, const zj_Vector& q1,
-                          const zj_Vector& q2);
+bool zj_isSegmentTouching(const zj_Vector& p1, const zj_Vector& p2, const zj_Vector& q1, const zj_Vector& q2);

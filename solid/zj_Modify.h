@@ -114,8 +114,7 @@ private:
     // Whether removeVertexInLoop(v) passes its tests; `lessOne` is a neighbour whose edge
     // to v is about to go (one edge fewer there, and not counted as a neighbour once).
     bool canRemoveVertexInLoop(zj_Vertex* v, const zj_Vertex* lessOne) const;
-    void buildPrimitive(const std::vector<zj_Vector>& positions,
-                        const std::vector<std::vector<int>>& faces);
+    void buildPrimitive(const std::vector<zj_Vector>& positions, const std::vector<std::vector<int>>& faces);
     bool isBlock() const;
     void scaleBlock(double fx, double fy, double fz);
     bool moveId(int id, const zj_Vector& position);

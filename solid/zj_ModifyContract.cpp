@@ -101,8 +101,7 @@ bool zj_Modify::ContractEdge(zj_Edge* e, const zj_Vector& position, bool keepRig
         zj_Half* m = h->getMate();
         if (!h->getParentLoop() || !m || !m->getParentLoop()) return false;
         zj_Loop* loop = h->getParentLoop();
-        if (loop != r->getParentLoop() && loop != l->getParentLoop() &&
-            getHalfCountOnLoop(loop) < 3)
+        if (loop != r->getParentLoop() && loop != l->getParentLoop() && getHalfCountOnLoop(loop) < 3)
             return false;
     }
     if (!canRemoveVertexInLoop(d, k)) return false;
@@ -120,8 +119,7 @@ bool zj_Modify::ContractEdge(zj_Edge* e, const zj_Vector& position, bool keepRig
     for (zj_Half* h = s->getNextHalf(); h && h != s && limit-- > 0; h = h->getNextHalf()) {
         zj_Vertex* w = h->getVertex();
         if (w == x1 || w == x2) continue;
-        if (std::find(around.begin(), around.end(), w) != around.end())
-            cuts.push_back(h->getPrevHalf());
+        if (std::find(around.begin(), around.end(), w) != around.end()) cuts.push_back(h->getPrevHalf());
     }
     zj_Half* hb = s;
     for (zj_Half* c : cuts) {
@@ -135,7 +133,6 @@ bool zj_Modify::ContractEdge(zj_Edge* e, const zj_Vector& position, bool keepRig
 bool zj_Modify::ContractEdge(zj_Edge* e, bool keepRight) {
     if (!hasDataBase() || !existEdge(e)) return false;
     const zj_Vector mid =
-        (e->getRightHalf()->getVertex()->getPosition() + e->getLeftHalf()->getVertex()->getPosition()) /
-        2.0;
+        (e->getRightHalf()->getVertex()->getPosition() + e->getLeftHalf()->getVertex()->getPosition()) / 2.0;
     return ContractEdge(e, mid, keepRight);
 }

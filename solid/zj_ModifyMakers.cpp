@@ -34,9 +34,8 @@ void zj_Modify::buildPrimitive(const std::vector<zj_Vector>& positions,
 
 void zj_Modify::makeBlock(double x, double y, double z) {
     if (!hasDataBase()) return;
-    static const double kCorners[8][3] = {{0.5, 0.5, 0.5},  {-0.5, 0.5, 0.5},
-                                          {0.5, -0.5, 0.5}, {-0.5, -0.5, 0.5},
-                                          {0.5, 0.5, -0.5}, {-0.5, 0.5, -0.5},
+    static const double kCorners[8][3] = {{0.5, 0.5, 0.5},   {-0.5, 0.5, 0.5},  {0.5, -0.5, 0.5},
+                                          {-0.5, -0.5, 0.5}, {0.5, 0.5, -0.5},  {-0.5, 0.5, -0.5},
                                           {0.5, -0.5, -0.5}, {-0.5, -0.5, -0.5}};
     std::vector<zj_Vector> positions;
     for (const auto& c : kCorners) positions.emplace_back(c[0] * x, c[1] * y, c[2] * z);

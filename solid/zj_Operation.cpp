@@ -59,9 +59,8 @@ void zj_Operation::record(zj_OperationCode opCode, std::initializer_list<int> in
     history.Close();
 }
 
-void zj_Operation::linkNewEdge(zj_Edge* e, zj_Half* a, zj_Vertex* va, zj_Half* aPrev,
-                               zj_Half* aNext, zj_Half* b, zj_Vertex* vb, zj_Half* bPrev,
-                               zj_Half* bNext) {
+void zj_Operation::linkNewEdge(zj_Edge* e, zj_Half* a, zj_Vertex* va, zj_Half* aPrev, zj_Half* aNext,
+                               zj_Half* b, zj_Vertex* vb, zj_Half* bPrev, zj_Half* bNext) {
     e->setLeftHalf(a);
     e->setRightHalf(b);
     auto link = [e](zj_Half* h, zj_Vertex* v, zj_Half* prev, zj_Half* next) {
@@ -76,8 +75,8 @@ void zj_Operation::linkNewEdge(zj_Edge* e, zj_Half* a, zj_Vertex* va, zj_Half* a
     link(b, vb, bPrev, bNext);
 }
 
-bool zj_Operation::createEdgeAndHalves(int edgeId, int halfIdA, int halfIdB, zj_Edge*& e,
-                                       zj_Half*& a, zj_Half*& b) {
+bool zj_Operation::createEdgeAndHalves(int edgeId, int halfIdA, int halfIdB, zj_Edge*& e, zj_Half*& a,
+                                       zj_Half*& b) {
     e = createEdge(edgeId);
     a = e ? createHalf(halfIdA) : nullptr;
     b = a ? createHalf(halfIdB) : nullptr;
@@ -122,8 +121,7 @@ bool zj_Operation::MoveVertex(zj_Vertex* v, const zj_Vector& position) {
     return true;
 }
 
-zj_Edge* zj_Operation::MakeEdge1(zj_Vertex* v1, zj_Vertex* v2, int edgeId, int halfIdA,
-                                 int halfIdB) {
+zj_Edge* zj_Operation::MakeEdge1(zj_Vertex* v1, zj_Vertex* v2, int edgeId, int halfIdA, int halfIdB) {
     if (!hasDataBase() || !v1 || !v2) return nullptr;
     if (!existVertex(v1) || !existVertex(v2)) return nullptr;
     if (v1->getOneHalf() || v2->getOneHalf()) {
@@ -142,8 +140,8 @@ zj_Edge* zj_Operation::MakeEdge1(zj_Vertex* v1, zj_Vertex* v2, int edgeId, int h
     return e;
 }
 
-zj_Edge* zj_Operation::MakeEdge2(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha, zj_Half* hb,
-                                 bool aLeft, bool setOne, int edgeId, int halfIdA, int halfIdB) {
+zj_Edge* zj_Operation::MakeEdge2(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha, zj_Half* hb, bool aLeft,
+                                 bool setOne, int edgeId, int halfIdA, int halfIdB) {
     if (!hasDataBase() || !v1 || !v2) return nullptr;
     if (!existVertex(v1) || !existVertex(v2) || !liveOrNull(ha) || !liveOrNull(hb)) return nullptr;
     if (!v1->getOneHalf() || v2->getOneHalf()) {
@@ -171,17 +169,16 @@ zj_Edge* zj_Operation::MakeEdge2(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha, zj_H
     v2->setOneHalf(b);
     if (!aLeft) e->SwapHalf();
     if (setOne) v1->setOneHalf(a);
-    record(ZJ_OP_MAKE_EDGE2, {v2->getID(), ha->getID(), e->getID(), a->getID(), b->getID()},
-           {aLeft, setOne});
+    record(ZJ_OP_MAKE_EDGE2, {v2->getID(), ha->getID(), e->getID(), a->getID(), b->getID()}, {aLeft, setOne});
     return e;
 }
 
-zj_Edge* zj_Operation::MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_Half* hb1,
-                                 zj_Half* ha2, zj_Half* hb2, bool setOne1, bool setOne2,
-                                 int edgeId, int halfIdA, int halfIdB) {
+zj_Edge* zj_Operation::MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_Half* hb1, zj_Half* ha2,
+                                 zj_Half* hb2, bool setOne1, bool setOne2, int edgeId, int halfIdA,
+                                 int halfIdB) {
     if (!hasDataBase() || !v1 || !v2) return nullptr;
-    if (!existVertex(v1) || !existVertex(v2) || !liveOrNull(ha1) || !liveOrNull(hb1) ||
-        !liveOrNull(ha2) || !liveOrNull(hb2))
+    if (!existVertex(v1) || !existVertex(v2) || !liveOrNull(ha1) || !liveOrNull(hb1) || !liveOrNull(ha2) ||
+        !liveOrNull(hb2))
         return nullptr;
     if (!v1->getOneHalf() || !v2->getOneHalf()) {
         report("MakeEdge3", 1, "Vertex Topology Error.");
@@ -192,14 +189,12 @@ zj_Edge* zj_Operation::MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_
         return nullptr;
     }
     if (ha1->getNextHalf() != hb1 || hb1->getPrevHalf() != ha1 || hb1->getVertex() != v1 ||
-        ha2->getNextHalf() != hb2 || hb2->getPrevHalf() != ha2 || hb2->getVertex() != v2 ||
-        ha1 == ha2) {
+        ha2->getNextHalf() != hb2 || hb2->getPrevHalf() != ha2 || hb2->getVertex() != v2 || ha1 == ha2) {
         // The same corner twice would link both new halves into one gap.
         report("MakeEdge3", 3, "Half Edge Topology Error.");
         return nullptr;
     }
-    if (ha1->getParentLoop() || hb1->getParentLoop() || ha2->getParentLoop() ||
-        hb2->getParentLoop()) {
+    if (ha1->getParentLoop() || hb1->getParentLoop() || ha2->getParentLoop() || hb2->getParentLoop()) {
         report("MakeEdge3", 4, "Half Edge Has Loop Error.");
         return nullptr;
     }
@@ -305,8 +300,8 @@ bool zj_Operation::DeleteEdge3(zj_Edge* e) {
     return true;
 }
 
-zj_Edge* zj_Operation::makeEdge(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_Half* hb1,
-                                zj_Half* ha2, zj_Half* hb2) {
+zj_Edge* zj_Operation::makeEdge(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_Half* hb1, zj_Half* ha2,
+                                zj_Half* hb2) {
     if (!hasDataBase() || !v1 || !v2) return nullptr;
     if (!ha1 && !hb1) {
         if (!ha2 && !hb2) return MakeEdge1(v1, v2);

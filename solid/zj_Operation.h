@@ -70,16 +70,13 @@ public:
     bool DeleteVertex(zj_Vertex* v);
     bool MoveVertex(zj_Vertex* v, const zj_Vector& position);
     // An edge between two isolated vertices.
-    zj_Edge* MakeEdge1(zj_Vertex* v1, zj_Vertex* v2, int edgeId = -1, int halfIdA = -1,
-                       int halfIdB = -1);
+    zj_Edge* MakeEdge1(zj_Vertex* v1, zj_Vertex* v2, int edgeId = -1, int halfIdA = -1, int halfIdB = -1);
     // A new edge from the corner (ha, hb) at v1 of a loopless chain to the isolated v2.
-    zj_Edge* MakeEdge2(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha, zj_Half* hb, bool aLeft,
-                       bool setOne, int edgeId = -1, int halfIdA = -1,
-                       int halfIdB = -1);
+    zj_Edge* MakeEdge2(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha, zj_Half* hb, bool aLeft, bool setOne,
+                       int edgeId = -1, int halfIdA = -1, int halfIdB = -1);
     // A new edge between corners (ha1, hb1) at v1 and (ha2, hb2) at v2 of loopless chains.
-    zj_Edge* MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_Half* hb1, zj_Half* ha2,
-                       zj_Half* hb2, bool setOne1, bool setOne2, int edgeId = -1,
-                       int halfIdA = -1, int halfIdB = -1);
+    zj_Edge* MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_Half* hb1, zj_Half* ha2, zj_Half* hb2,
+                       bool setOne1, bool setOne2, int edgeId = -1, int halfIdA = -1, int halfIdB = -1);
     // The deletions refuse (false, no report) an edge with a loop or of another kind.
     bool DeleteEdge1(zj_Edge* e);  // an edge that stands alone
     bool DeleteEdge2(zj_Half* a);  // a is the half at the end that stays connected
@@ -105,9 +102,8 @@ public:
     bool deleteLoop(zj_Loop* loop);
     // Splits the loop of ha and hb by a new edge from where ha ends to where hb starts; the
     // old loop keeps the chain of the new right half, a new loop takes the other.
-    zj_Edge* separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, zj_Half* oldOne, bool setA,
-                          bool setB, int edgeId = -1, int halfIdA = -1, int halfIdB = -1,
-                          int loopId = -1);
+    zj_Edge* separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, zj_Half* oldOne, bool setA, bool setB,
+                          int edgeId = -1, int halfIdA = -1, int halfIdB = -1, int loopId = -1);
     zj_Edge* separateLoop(zj_Half* ha, zj_Half* hb) {
         return separateLoop(ha, hb, nullptr, nullptr, false, false);
     }
@@ -116,11 +112,9 @@ public:
     bool uniteLoop(zj_Edge* e) { return uniteLoop(e, nullptr); }
     // Splits e by a new vertex at `position` (the midpoint when null).
     zj_Vertex* separateEdge(zj_Edge* e, bool leftFirst, bool newLeft, bool setOne1, bool setOne2,
-                            const zj_Vector* position, int vertexId = -1, int edgeId = -1,
-                            int halfIdA = -1, int halfIdB = -1);
-    zj_Vertex* separateEdge(zj_Edge* e) {
-        return separateEdge(e, false, false, false, false, nullptr);
-    }
+                            const zj_Vector* position, int vertexId = -1, int edgeId = -1, int halfIdA = -1,
+                            int halfIdB = -1);
+    zj_Vertex* separateEdge(zj_Edge* e) { return separateEdge(e, false, false, false, false, nullptr); }
     // Removes a vertex with exactly two edges between loops of more than three halves
     // ("Polygon Size Error." at a wire, a border or a triangle).
     bool uniteEdge(zj_Vertex* v);
@@ -164,14 +158,12 @@ private:
     zj_Loop* createLoop(int id) { return id == -1 ? newLoop() : newLoop(id); }
     // An edge and its two halves, all or nothing: null when the store cannot give one of
     // them, with the ones already made deleted again.
-    bool createEdgeAndHalves(int edgeId, int halfIdA, int halfIdB, zj_Edge*& e, zj_Half*& a,
-                             zj_Half*& b);
+    bool createEdgeAndHalves(int edgeId, int halfIdA, int halfIdB, zj_Edge*& e, zj_Half*& a, zj_Half*& b);
     // Gives the new edge e its left half a, from va, and its right half b, from vb, and puts
     // each into its chain between the halves given, linking those back to it. The
     // neighbours may be a and b themselves (a lone edge, a free end).
-    static void linkNewEdge(zj_Edge* e, zj_Half* a, zj_Vertex* va, zj_Half* aPrev,
-                            zj_Half* aNext, zj_Half* b, zj_Vertex* vb, zj_Half* bPrev,
-                            zj_Half* bNext);
+    static void linkNewEdge(zj_Edge* e, zj_Half* a, zj_Vertex* va, zj_Half* aPrev, zj_Half* aNext, zj_Half* b,
+                            zj_Vertex* vb, zj_Half* bPrev, zj_Half* bNext);
     void record(zj_OperationCode opCode, std::initializer_list<int> ints,
                 std::initializer_list<bool> bools = {}, std::initializer_list<zj_Vector> vecs = {});
 

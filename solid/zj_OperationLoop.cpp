@@ -131,12 +131,10 @@ bool zj_Operation::onSidesOfSplit(const zj_Half* ha, const zj_Half* hb, const zj
     return newFound && oldFound;
 }
 
-zj_Edge* zj_Operation::separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, zj_Half* oldOne,
-                                    bool setA, bool setB, int edgeId, int halfIdA, int halfIdB,
-                                    int loopId) {
+zj_Edge* zj_Operation::separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, zj_Half* oldOne, bool setA,
+                                    bool setB, int edgeId, int halfIdA, int halfIdB, int loopId) {
     if (!hasDataBase()) return nullptr;
-    if (!liveOrNull(ha) || !liveOrNull(hb) || !liveOrNull(newOne) || !liveOrNull(oldOne))
-        return nullptr;
+    if (!liveOrNull(ha) || !liveOrNull(hb) || !liveOrNull(newOne) || !liveOrNull(oldOne)) return nullptr;
     zj_Loop* loop = ha ? ha->getParentLoop() : nullptr;
     if (!loop || !hb || hb->getParentLoop() != loop) {
         report("separateLoop", 1, "Illegal Loop Error.");
@@ -190,8 +188,8 @@ zj_Edge* zj_Operation::separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, z
     InvalidateNeighborNormals(va);
     InvalidateNeighborNormals(vb);
     record(ZJ_OP_SEPARATE_LOOP,
-           {ha->getID(), hb->getID(), e->getID(), a->getID(), b->getID(), newLoop->getID(),
-            idOrMinus(newOne), idOrMinus(oldOne), formerOneId},
+           {ha->getID(), hb->getID(), e->getID(), a->getID(), b->getID(), newLoop->getID(), idOrMinus(newOne),
+            idOrMinus(oldOne), formerOneId},
            {setA, setB});
     return e;
 }
@@ -212,8 +210,8 @@ bool zj_Operation::uniteLoop(zj_Edge* e, zj_Half* keepOne) {
         return false;
     }
     // The kept one half must be a half of the joined loop: one of either loop but E's own.
-    if (keepOne && (keepOne == a || keepOne == b ||
-                    (keepOne->getParentLoop() != la && keepOne->getParentLoop() != lb)))
+    if (keepOne &&
+        (keepOne == a || keepOne == b || (keepOne->getParentLoop() != la && keepOne->getParentLoop() != lb)))
         return false;
     zj_Vertex* vA = a->getVertex();
     zj_Vertex* vB = b->getVertex();
@@ -246,24 +244,22 @@ bool zj_Operation::uniteLoop(zj_Edge* e, zj_Half* keepOne) {
     }
     if (keepOne) lb->setOneHalf(keepOne);
     const int ids[4] = {e->getID(), a->getID(), b->getID(), la->getID()};
-    if (!zj_DrawCache::deleteEdge(e) || !deleteHalf(a) || !deleteHalf(b) ||
-        !zj_DrawCache::deleteLoop(la)) {
+    if (!zj_DrawCache::deleteEdge(e) || !deleteHalf(a) || !deleteHalf(b) || !zj_DrawCache::deleteLoop(la)) {
         report("uniteLoop", 3, "Delete Elements Error.");
         return false;
     }
     InvalidateNeighborNormals(vA);
     InvalidateNeighborNormals(vB);
     record(ZJ_OP_UNITE_LOOP,
-           {pa->getID(), na->getID(), ids[0], ids[1], ids[2], ids[3],
-            oneA == a ? -1 : idOrMinus(oneA), oneB == b ? -1 : idOrMinus(oneB),
-            idOrMinus(lb->getOneHalf())},
+           {pa->getID(), na->getID(), ids[0], ids[1], ids[2], ids[3], oneA == a ? -1 : idOrMinus(oneA),
+            oneB == b ? -1 : idOrMinus(oneB), idOrMinus(lb->getOneHalf())},
            {fA, fB});
     return true;
 }
 
-zj_Vertex* zj_Operation::separateEdge(zj_Edge* e, bool leftFirst, bool newLeft, bool setOne1,
-                                      bool setOne2, const zj_Vector* position, int vertexId,
-                                      int edgeId, int halfIdA, int halfIdB) {
+zj_Vertex* zj_Operation::separateEdge(zj_Edge* e, bool leftFirst, bool newLeft, bool setOne1, bool setOne2,
+                                      const zj_Vector* position, int vertexId, int edgeId, int halfIdA,
+                                      int halfIdB) {
     if (!hasDataBase() || !e || !e->getLeftHalf() || !e->getRightHalf()) return nullptr;
     if (!existEdge(e)) return nullptr;
     zj_Half* h1 = leftFirst ? e->getLeftHalf() : e->getRightHalf();
@@ -330,8 +326,7 @@ bool zj_Operation::uniteEdge(zj_Vertex* v) {
     zj_Half* h = v->getOneHalf();
     // Joining at a wire, at a border or next to a triangle would leave a loop of two halves
     // or none; the inverse of a split is done by uniteEdgeCore.
-    if (getHalfCountOnLoop(h->getParentLoop()) <= 3 ||
-        getHalfCountOnLoop(getParentLoop(h->getMate())) <= 3) {
+    if (getHalfCountOnLoop(h->getParentLoop()) <= 3 || getHalfCountOnLoop(getParentLoop(h->getMate())) <= 3) {
         report("uniteEdge", 2, "Polygon Size Error.");
         return false;
     }
@@ -398,11 +393,14 @@ void zj_Operation::ReverseAllLoops() {
     for (zj_Edge* e = getNextEdge(nullptr); e; e = getNextEdge(e)) {
         zj_Half* l = e->getLeftHalf();
         zj_Half* r = e->getRightHalf();
-        if (!l || !r || !l->getPrevHalf() || !l->getNextHalf() || !r->getPrevHalf() ||
-            !r->getNextHalf())
+        if (!l || !r || !l->getPrevHalf() || !l->getNextHalf() || !r->getPrevHalf() || !r->getNextHalf())
             return;  // a half-built edge: reversing part of the solid would tear it
-        Links k{l, r, l->getPrevHalf()->getMate(), l->getNextHalf()->getMate(),
-                r->getPrevHalf()->getMate(), r->getNextHalf()->getMate()};
+        Links k{l,
+                r,
+                l->getPrevHalf()->getMate(),
+                l->getNextHalf()->getMate(),
+                r->getPrevHalf()->getMate(),
+                r->getNextHalf()->getMate()};
         if (!k.rn || !k.rp || !k.ln || !k.lp) return;
         links.push_back(k);
     }

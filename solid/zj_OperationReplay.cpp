@@ -25,9 +25,7 @@ struct zj_Operation::Replay {
     // The corner whose first half is x, found again after a deletion linked x to the half
     // that followed the deleted edge.
     static zj_Half* after(zj_Half* x) { return x ? x->getNextHalf() : nullptr; }
-    static zj_Half* halfOrNull(zj_Operation& op, int id) {
-        return id == -1 ? nullptr : op.getHalf(id);
-    }
+    static zj_Half* halfOrNull(zj_Operation& op, int id) { return id == -1 ? nullptr : op.getHalf(id); }
 
     static bool makeVertex(zj_Operation& op, const Args& a) {
         return op.MakeVertex(a.P(0), a.I(0)) != nullptr;
@@ -43,14 +41,13 @@ struct zj_Operation::Replay {
         return op.MoveVertex(op.getVertex(a.I(0)), a.P(1));
     }
     static bool makeEdge1(zj_Operation& op, const Args& a) {
-        return op.MakeEdge1(op.getVertex(a.I(0)), op.getVertex(a.I(1)), a.I(2), a.I(3), a.I(4)) !=
-               nullptr;
+        return op.MakeEdge1(op.getVertex(a.I(0)), op.getVertex(a.I(1)), a.I(2), a.I(3), a.I(4)) != nullptr;
     }
     static bool makeEdge2(zj_Operation& op, const Args& a) {
         zj_Half* x = op.getHalf(a.I(1));
         zj_Half* y = after(x);
-        return y && op.MakeEdge2(y->getVertex(), op.getVertex(a.I(0)), x, y, a.B(0), a.B(1),
-                                 a.I(2), a.I(3), a.I(4)) != nullptr;
+        return y && op.MakeEdge2(y->getVertex(), op.getVertex(a.I(0)), x, y, a.B(0), a.B(1), a.I(2), a.I(3),
+                                 a.I(4)) != nullptr;
     }
     static bool makeEdge3(zj_Operation& op, const Args& a) {
         zj_Half* x1 = op.getHalf(a.I(0));
@@ -58,24 +55,16 @@ struct zj_Operation::Replay {
         zj_Half* y1 = after(x1);
         zj_Half* y2 = after(x2);
         return y1 && y2 &&
-               op.MakeEdge3(y1->getVertex(), y2->getVertex(), x1, y1, x2, y2, a.B(0), a.B(1),
-                            a.I(2), a.I(3), a.I(4)) != nullptr;
+               op.MakeEdge3(y1->getVertex(), y2->getVertex(), x1, y1, x2, y2, a.B(0), a.B(1), a.I(2), a.I(3),
+                            a.I(4)) != nullptr;
     }
-    static bool deleteEdge1(zj_Operation& op, const Args& a) {
-        return op.DeleteEdge1(op.getEdge(a.I(2)));
-    }
-    static bool deleteEdge2(zj_Operation& op, const Args& a) {
-        return op.DeleteEdge2(op.getHalf(a.I(3)));
-    }
-    static bool deleteEdge3(zj_Operation& op, const Args& a) {
-        return op.DeleteEdge3(op.getEdge(a.I(2)));
-    }
+    static bool deleteEdge1(zj_Operation& op, const Args& a) { return op.DeleteEdge1(op.getEdge(a.I(2))); }
+    static bool deleteEdge2(zj_Operation& op, const Args& a) { return op.DeleteEdge2(op.getHalf(a.I(3))); }
+    static bool deleteEdge3(zj_Operation& op, const Args& a) { return op.DeleteEdge3(op.getEdge(a.I(2))); }
     static bool makeLoop(zj_Operation& op, const Args& a) {
         return op.MakeLoop(op.getHalf(a.I(1)), a.I(0)) != nullptr;
     }
-    static bool deleteLoop(zj_Operation& op, const Args& a) {
-        return op.deleteLoop(op.getLoop(a.I(0)));
-    }
+    static bool deleteLoop(zj_Operation& op, const Args& a) { return op.deleteLoop(op.getLoop(a.I(0))); }
     static bool separateLoop(zj_Operation& op, const Args& a) {
         return op.separateLoop(op.getHalf(a.I(0)), op.getHalf(a.I(1)), halfOrNull(op, a.I(6)),
                                halfOrNull(op, a.I(7)), a.B(0), a.B(1), a.I(2), a.I(3), a.I(4),
@@ -86,12 +75,10 @@ struct zj_Operation::Replay {
     }
     static bool separateEdge(zj_Operation& op, const Args& a) {
         zj_Vector p = a.P(0);
-        return op.separateEdge(op.getEdge(a.I(0)), a.B(0), a.B(1), a.B(2), a.B(3), &p, a.I(1),
-                               a.I(2), a.I(3), a.I(4)) != nullptr;
+        return op.separateEdge(op.getEdge(a.I(0)), a.B(0), a.B(1), a.B(2), a.B(3), &p, a.I(1), a.I(2), a.I(3),
+                               a.I(4)) != nullptr;
     }
-    static bool uniteEdge(zj_Operation& op, const Args& a) {
-        return op.uniteEdgeCore(op.getVertex(a.I(1)));
-    }
+    static bool uniteEdge(zj_Operation& op, const Args& a) { return op.uniteEdgeCore(op.getVertex(a.I(1))); }
     static bool reverseAllLoops(zj_Operation& op, const Args&) {
         op.ReverseAllLoops();
         return true;

@@ -3,9 +3,7 @@
 #include "solid/zj_DataBase.h"
 
 zj_Vertex* zj_ReferenceL1::makeNewVertex() { return dataBase ? dataBase->GetNewVertex() : nullptr; }
-zj_Vertex* zj_ReferenceL1::makeNewVertex(int id) {
-    return dataBase ? dataBase->GetNewVertex(id) : nullptr;
-}
+zj_Vertex* zj_ReferenceL1::makeNewVertex(int id) { return dataBase ? dataBase->GetNewVertex(id) : nullptr; }
 zj_Half* zj_ReferenceL1::makeNewHalf() { return dataBase ? dataBase->GetNewHalf() : nullptr; }
 zj_Half* zj_ReferenceL1::makeNewHalf(int id) { return dataBase ? dataBase->GetNewHalf(id) : nullptr; }
 zj_Edge* zj_ReferenceL1::makeNewEdge() { return dataBase ? dataBase->GetNewEdge() : nullptr; }
@@ -16,9 +14,15 @@ zj_Loop* zj_ReferenceL1::makeNewLoop(int id) { return dataBase ? dataBase->GetNe
 bool zj_ReferenceL1::removeVertex(zj_Vertex* v) {
     return dataBase && dataBase->ExistVertex(v) && dataBase->RemoveVertex(v->getID());
 }
-bool zj_ReferenceL1::removeHalf(zj_Half* h) { return dataBase && dataBase->ExistHalf(h) && dataBase->RemoveHalf(h->getID()); }
-bool zj_ReferenceL1::removeEdge(zj_Edge* e) { return dataBase && dataBase->ExistEdge(e) && dataBase->RemoveEdge(e->getID()); }
-bool zj_ReferenceL1::removeLoop(zj_Loop* l) { return dataBase && dataBase->ExistLoop(l) && dataBase->RemoveLoop(l->getID()); }
+bool zj_ReferenceL1::removeHalf(zj_Half* h) {
+    return dataBase && dataBase->ExistHalf(h) && dataBase->RemoveHalf(h->getID());
+}
+bool zj_ReferenceL1::removeEdge(zj_Edge* e) {
+    return dataBase && dataBase->ExistEdge(e) && dataBase->RemoveEdge(e->getID());
+}
+bool zj_ReferenceL1::removeLoop(zj_Loop* l) {
+    return dataBase && dataBase->ExistLoop(l) && dataBase->RemoveLoop(l->getID());
+}
 
 bool zj_ReferenceL1::existVertex(int id) const { return dataBase && dataBase->ExistVertex(id); }
 bool zj_ReferenceL1::existVertex(const zj_Vertex* v) const { return dataBase && dataBase->ExistVertex(v); }

@@ -11,8 +11,7 @@ void zj_SolidBase::prepareBuild() { clearAll(); }
 
 bool zj_SolidBase::buildFromLists(const std::vector<zj_Vector>* positions,
                                   const std::vector<std::vector<int>>* faces,
-                                  const std::vector<int>* materialIDs, int buildFlag)
-{
+                                  const std::vector<int>* materialIDs, int buildFlag) {
     if (!hasDataBase() || !positions || !faces) return false;
     clearDrawCache();
     {
@@ -22,8 +21,7 @@ bool zj_SolidBase::buildFromLists(const std::vector<zj_Vector>* positions,
     makeDrawLists();
     if (materialIDs && getMaterialCount() != 0) {
         for (std::size_t i = 0; i < materialIDs->size(); ++i) {
-            if (zj_Loop* loop = getLoop(int(i) + 1))
-                loop->material().setMaterialID((*materialIDs)[i]);
+            if (zj_Loop* loop = getLoop(int(i) + 1)) loop->material().setMaterialID((*materialIDs)[i]);
         }
     }
     return true;

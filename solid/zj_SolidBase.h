@@ -24,8 +24,7 @@ public:
     // per face) go to the loops only when the palette is not empty. The store is not
     // emptied first (prepareBuild does that); a failed build leaves it empty with empty
     // draw lists. False without a store, for null lists or a failed build.
-    bool buildFromLists(const std::vector<zj_Vector>* positions,
-                        const std::vector<std::vector<int>>* faces,
+    bool buildFromLists(const std::vector<zj_Vector>* positions, const std::vector<std::vector<int>>* faces,
                         const std::vector<int>* materialIDs, int buildFlag) override;
 
     // Empties the store and the draw lists; readers call it before they deliver.

@@ -22,7 +22,9 @@ public:
     bool loadDXF(const std::string&, bool) override { return false; }
     bool loadMQO(const std::string&, const std::string&, int, bool, bool) override { return false; }
     bool saveVRML(const std::string&, const std::vector<double>*, const std::vector<zj_Vector>*,
-                  const zj_Material*, bool) override { return false; }
+                  const zj_Material*, bool) override {
+        return false;
+    }
     bool saveVRML(const std::string&, const zj_Material*, bool) override { return false; }
     bool saveSTL(const std::string&) override { return false; }
     bool saveDXF(const std::string&, bool) override { return false; }

@@ -14,15 +14,13 @@ namespace zjtest {
 // write files make one per test, so runs in parallel never share a file.
 class TestFolder {
 public:
-    TestFolder()
-    {
+    TestFolder() {
         char pattern[] = "/tmp/zj_test_XXXXXX";
         const char* made = ::mkdtemp(pattern);
         EXPECT_NE(made, nullptr);
         dir = made ? made : "/tmp";
     }
-    ~TestFolder()
-    {
+    ~TestFolder() {
         std::error_code ec;
         if (dir != "/tmp") std::filesystem::remove_all(dir, ec);
     }
@@ -33,15 +31,13 @@ public:
     std::string path(const std::string& file) const { return dir + "/" + file; }
 
     // Writes `text` byte for byte and returns the file's path.
-    std::string write(const std::string& file, const std::string& text) const
-    {
+    std::string write(const std::string& file, const std::string& text) const {
         std::ofstream out(path(file), std::ios::binary);
         out << text;
         return path(file);
     }
 
-    static std::string read(const std::string& fullPath)
-    {
+    static std::string read(const std::string& fullPath) {
         std::ifstream in(fullPath, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }

@@ -51,9 +51,7 @@ void transform(const zj_Matrix& m, const double in[4], double out[4]) {
 }  // namespace
 
 zj_DrawEngine::zj_DrawEngine()
-    : pointDrawer(new zj_PointDrawer),
-      lineDrawer(new zj_LineDrawer),
-      faceDrawer(new zj_FaceDrawer),
+    : pointDrawer(new zj_PointDrawer), lineDrawer(new zj_LineDrawer), faceDrawer(new zj_FaceDrawer),
       textureDrawer(new zj_TextureDrawer) {}
 
 zj_DrawEngine::~zj_DrawEngine() = default;
@@ -132,11 +130,9 @@ void zj_DrawEngine::applyProjectionOfScene() {
     } else if ((mode == 2 || mode == 3) && (kind == 2 || kind == 3)) {
         auto* b = static_cast<const zj_ClipBox*>(projection);
         if (mode == 2)
-            glFrustum(b->getLeft(), b->getRight(), b->getBottom(), b->getTop(), b->getNear(),
-                      b->getFar());
+            glFrustum(b->getLeft(), b->getRight(), b->getBottom(), b->getTop(), b->getNear(), b->getFar());
         else
-            glOrtho(b->getLeft(), b->getRight(), b->getBottom(), b->getTop(), b->getNear(),
-                    b->getFar());
+            glOrtho(b->getLeft(), b->getRight(), b->getBottom(), b->getTop(), b->getNear(), b->getFar());
     }
 }
 
@@ -160,8 +156,10 @@ void zj_DrawEngine::applyFog(zj_SceneBase* target) {
         return;
     }
     glEnable(GL_FOG);
-    if (mode == 0) glFogi(GL_FOG_MODE, GL_LINEAR);
-    else if (mode == 1 || mode == 2) glFogi(GL_FOG_MODE, GL_EXP);  // 2 is GL_EXP too, not EXP2
+    if (mode == 0)
+        glFogi(GL_FOG_MODE, GL_LINEAR);
+    else if (mode == 1 || mode == 2)
+        glFogi(GL_FOG_MODE, GL_EXP);  // 2 is GL_EXP too, not EXP2
     switch (fog.getHint()) {
     case 0: glHint(GL_FOG_HINT, GL_FASTEST); break;
     case 1: glHint(GL_FOG_HINT, GL_NICEST); break;
@@ -185,8 +183,7 @@ void zj_DrawEngine::drawFrame(bool picking) {
     if (scene) {
         zj_Scene* full = zj_detail::fullSceneOf(scene);
         bool fogDue = false;
-        if (scene->getSceneID() != stampSceneID ||
-            scene->getProjectionStamp() != stampProjection) {
+        if (scene->getSceneID() != stampSceneID || scene->getProjectionStamp() != stampProjection) {
             stampSceneID = scene->getSceneID();
             stampProjection = scene->getProjectionStamp();
             setProjection();
@@ -196,8 +193,10 @@ void zj_DrawEngine::drawFrame(bool picking) {
             fogDue = full->getFog().testAndClearChanged();
         }
         if (full) {
-            if (full->getBlendFlag()) glEnable(GL_BLEND);
-            else glDisable(GL_BLEND);
+            if (full->getBlendFlag())
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
             if (fogDue) applyFog(full);
             const zj_Color& background = full->getBackgroundColor();
             clear[0] = background.getR();
@@ -276,8 +275,8 @@ bool zj_DrawEngine::applyLights() {
             }
             case 1: {
                 zj_Vector p = model->getWorldPosition();
-                GLfloat pos[4] = {static_cast<float>(p.x), static_cast<float>(p.y),
-                                  static_cast<float>(p.z), 1};
+                GLfloat pos[4] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z),
+                                  1};
                 glLightfv(light, GL_POSITION, pos);
                 setAttenuation(light, shape);
                 glLightf(light, GL_SPOT_CUTOFF, 180);
@@ -286,20 +285,18 @@ bool zj_DrawEngine::applyLights() {
             case 2: {
                 zj_Vector p = model->getWorldPosition();
                 zj_Vector d = model->getWorldVec();
-                GLfloat pos[4] = {static_cast<float>(p.x), static_cast<float>(p.y),
-                                  static_cast<float>(p.z), 1};
-                GLfloat dir[4] = {static_cast<float>(d.x), static_cast<float>(d.y),
-                                  static_cast<float>(d.z), 0};
+                GLfloat pos[4] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z),
+                                  1};
+                GLfloat dir[4] = {static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z),
+                                  0};
                 glLightfv(light, GL_POSITION, pos);
                 glLightfv(light, GL_SPOT_DIRECTION, dir);
                 setAttenuation(light, shape);
                 glLightf(light, GL_SPOT_EXPONENT, static_cast<float>(shape->getSpotExponent()));
-                glLightf(light, GL_SPOT_CUTOFF,
-                         static_cast<float>(shape->getSpotCutOff() * kToDegrees));
+                glLightf(light, GL_SPOT_CUTOFF, static_cast<float>(shape->getSpotCutOff() * kToDegrees));
                 break;
             }
-            default:
-                break;
+            default: break;
             }
         }
         glEnable(light);
@@ -354,8 +351,10 @@ void zj_DrawEngine::drawShapeByMode(zj_Model* model, bool lightsOn, bool picking
     if (drawMode & ZJ_DRAW_FACE) faceDrawer->draw(model, lightsOn, drawMode, picking);
     if (drawMode & ZJ_DRAW_POINT) pointDrawer->draw(model, picking);
     if (drawMode & ZJ_DRAW_LINE) lineDrawer->draw(model, picking);
-    if (lightsOn) glEnable(GL_LIGHTING);
-    else glDisable(GL_LIGHTING);
+    if (lightsOn)
+        glEnable(GL_LIGHTING);
+    else
+        glDisable(GL_LIGHTING);
 }
 
 void zj_DrawEngine::beginPick(int pickSize, int x, int y) {
@@ -437,8 +436,7 @@ bool zj_DrawEngine::unprojectWindowPoint(int x, int y, zj_Vector& nearPoint, zj_
 
 void zj_DrawEngine::refreshProjectionForConversion() {
     if (engineGeneration > 2 || projectionDirty ||
-        (scene && (scene->getSceneID() != stampSceneID ||
-                   scene->getProjectionStamp() != stampProjection)))
+        (scene && (scene->getSceneID() != stampSceneID || scene->getProjectionStamp() != stampProjection)))
         setProjection();
 }
 

@@ -61,8 +61,14 @@ void sendLoop(const zj_SolidBase* solid, zj_Loop* loop, const zj_Vector* normal)
 // GL primitive and corner count of a face type; false for a type that draws nothing.
 bool primitiveOf(const zj_IndexFaceSet* faces, GLenum& primitive, int& corners) {
     switch (faces->getFaceType()) {
-    case 1: primitive = GL_TRIANGLES; corners = 3; return true;
-    case 2: primitive = GL_QUADS; corners = 4; return true;
+    case 1:
+        primitive = GL_TRIANGLES;
+        corners = 3;
+        return true;
+    case 2:
+        primitive = GL_QUADS;
+        corners = 4;
+        return true;
     default: return false;
     }
 }
@@ -101,11 +107,13 @@ void zj_FaceDrawer::draw(zj_Model* model, bool lightsOn, int drawMode, bool pick
     } else if (paletteMode == 2 && source == 2) {
         drawPerFaceMaterial(model, faces, lightsOn);
     } else if (source == 1 || (source == 2 && paletteMode == 1)) {
-        const zj_Material* material = source == 1 ? zj_detail::effectiveMaterial(model)
-                                                  : faces->getPaletteMaterial(0);
+        const zj_Material* material =
+            source == 1 ? zj_detail::effectiveMaterial(model) : faces->getPaletteMaterial(0);
         zj_detail::sendMaterial(material, lightsOn, true);
-        if (model->getSmoothShading()) drawSmooth(faces);
-        else drawFlat(faces);
+        if (model->getSmoothShading())
+            drawSmooth(faces);
+        else
+            drawFlat(faces);
     }
 }
 
@@ -189,8 +197,10 @@ void zj_FaceDrawer::drawPerFaceMaterial(zj_Model* model, zj_IndexFaceSet* faces,
     bool perFace = faces->hasFaceMaterialIDs() && static_cast<int>(materialIDs.size()) >= faceCount;
     int paletteCount = faces->getMaterialCount();
 
-    if (lightsOn) glEnable(GL_LIGHTING);
-    else glDisable(GL_LIGHTING);
+    if (lightsOn)
+        glEnable(GL_LIGHTING);
+    else
+        glDisable(GL_LIGHTING);
     glBegin(primitive);
     if (!perFace) zj_detail::sendMaterial(modelMaterial, lightsOn, false);
     int previous = -2;  // no face sent yet, so the first face always sends
@@ -199,8 +209,8 @@ void zj_FaceDrawer::drawPerFaceMaterial(zj_Model* model, zj_IndexFaceSet* faces,
             int id = materialIDs[f];
             if (id < 0 || id >= paletteCount) id = -1;
             if (id != previous) {
-                zj_detail::sendMaterial(id < 0 ? modelMaterial : faces->getPaletteMaterial(id),
-                                        lightsOn, false);
+                zj_detail::sendMaterial(id < 0 ? modelMaterial : faces->getPaletteMaterial(id), lightsOn,
+                                        false);
                 previous = id;
             }
         }
@@ -239,8 +249,7 @@ void zj_FaceDrawer::drawSolid(zj_Model* model, zj_SolidBase* solid, bool lightsO
             int f;
             if (!zj_detail::chooseElementMaterial(l->material(), paletteCount, f)) return;
             if (f != previous) {
-                zj_detail::sendMaterial(f < 0 ? modelMaterial : solid->getPaletteMaterial(f),
-                                        lightsOn, true);
+                zj_detail::sendMaterial(f < 0 ? modelMaterial : solid->getPaletteMaterial(f), lightsOn, true);
                 previous = f;
             }
             if (l->getHideMode() != 0) return;
@@ -249,8 +258,7 @@ void zj_FaceDrawer::drawSolid(zj_Model* model, zj_SolidBase* solid, bool lightsO
         return;
     }
     if (source != 1 && !(source == 2 && paletteMode == 1)) return;
-    zj_detail::sendMaterial(source == 1 ? modelMaterial : solid->getPaletteMaterial(0), lightsOn,
-                            true);
+    zj_detail::sendMaterial(source == 1 ? modelMaterial : solid->getPaletteMaterial(0), lightsOn, true);
     if (!model->getSmoothShading()) {
         glShadeModel(GL_FLAT);
         zj_detail::forEachListed(list, reverse, [solid](zj_Loop* l) {

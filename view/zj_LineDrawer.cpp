@@ -52,8 +52,10 @@ void zj_LineDrawer::draw(zj_Model* model, bool picking) {
     if (!shape) return;
     Route route = zj_detail::chooseRoute(picking, model->getMaterialSource(), shape->getPaletteMode());
     if (route == Route::none) return;
-    if (zj_IndexFaceSet* faces = zj_detail::faceSetOf(shape)) drawFaceSet(model, faces, int(route));
-    else if (zj_SolidBase* solid = zj_detail::solidOf(shape, true)) drawSolid(model, solid, int(route));
+    if (zj_IndexFaceSet* faces = zj_detail::faceSetOf(shape))
+        drawFaceSet(model, faces, int(route));
+    else if (zj_SolidBase* solid = zj_detail::solidOf(shape, true))
+        drawSolid(model, solid, int(route));
 }
 
 void zj_LineDrawer::drawFaceSet(zj_Model* model, zj_IndexFaceSet* faces, int routeNumber) {
@@ -75,8 +77,8 @@ void zj_LineDrawer::drawFaceSet(zj_Model* model, zj_IndexFaceSet* faces, int rou
         return;
     }
     // Face sets carry no edge colours, so the per-element route is the model colour.
-    const zj_Color* color = route == Route::palette ? zj_detail::paletteColor(faces)
-                                                    : zj_detail::modelLineColor(model);
+    const zj_Color* color =
+        route == Route::palette ? zj_detail::paletteColor(faces) : zj_detail::modelLineColor(model);
     glDisable(GL_LIGHTING);
     glLineWidth(static_cast<float>(model->getLineWidth()));
     zj_detail::sendColor(color);

@@ -3,9 +3,7 @@
 zj_PickResult::zj_PickResult() : zj_BaseObject(ZJ_PICK_RESULT) {}
 
 zj_PickResult::zj_PickResult(const zj_PickResult& other)
-    : zj_BaseObject(ZJ_PICK_RESULT),
-      hitModels(other.hitModels),
-      hitIDs(other.hitIDs),
+    : zj_BaseObject(ZJ_PICK_RESULT), hitModels(other.hitModels), hitIDs(other.hitIDs),
       hitTypes(other.hitTypes) {}
 
 zj_PickResult& zj_PickResult::operator=(const zj_PickResult& other) {

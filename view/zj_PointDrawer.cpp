@@ -22,9 +22,12 @@ void zj_PointDrawer::draw(zj_Model* model, bool picking) {
     if (!shape) return;
     Route route = zj_detail::chooseRoute(picking, model->getMaterialSource(), shape->getPaletteMode());
     if (route == Route::none) return;
-    if (zj_IndexFaceSet* faces = zj_detail::faceSetOf(shape)) drawFaceSet(model, faces, int(route));
-    else if (zj_Point* points = zj_detail::pointSetOf(shape)) drawPointSet(model, points, int(route));
-    else if (zj_SolidBase* solid = zj_detail::solidOf(shape, false)) drawSolid(model, solid, int(route));
+    if (zj_IndexFaceSet* faces = zj_detail::faceSetOf(shape))
+        drawFaceSet(model, faces, int(route));
+    else if (zj_Point* points = zj_detail::pointSetOf(shape))
+        drawPointSet(model, points, int(route));
+    else if (zj_SolidBase* solid = zj_detail::solidOf(shape, false))
+        drawSolid(model, solid, int(route));
 }
 
 void zj_PointDrawer::drawFaceSet(zj_Model* model, zj_IndexFaceSet* faces, int routeNumber) {

@@ -47,8 +47,7 @@ void forgetName(GLuint name) {
 zj_Texture* textureOf(zj_Shape* shape) {
     if (!shape) return nullptr;
     int type = shape->getObjectType();
-    return type >= ZJ_RECT_TEXTURE && type <= ZJ_IFS_TEXTURE ? dynamic_cast<zj_Texture*>(shape)
-                                                             : nullptr;
+    return type >= ZJ_RECT_TEXTURE && type <= ZJ_IFS_TEXTURE ? dynamic_cast<zj_Texture*>(shape) : nullptr;
 }
 
 bool hasCurrentContext() { return glXGetCurrentContext() != nullptr; }
@@ -99,9 +98,12 @@ void zj_TextureDrawer::draw(zj_Model* model, bool lightsOn, bool picking) {
         if (type == ZJ_IFS_TEXTURE) {
             pickIFSTexture(static_cast<zj_IFSTexture*>(texture));
         } else if (bigEnough) {
-            if (type == ZJ_RECT_TEXTURE) pickRectTexture(static_cast<zj_RectTexture*>(texture));
-            else if (type == ZJ_TRI_TEXTURE) pickTriTexture(static_cast<zj_TriTexture*>(texture));
-            else if (type == ZJ_MESH_TEXTURE) pickMeshTexture(static_cast<zj_MeshTexture*>(texture));
+            if (type == ZJ_RECT_TEXTURE)
+                pickRectTexture(static_cast<zj_RectTexture*>(texture));
+            else if (type == ZJ_TRI_TEXTURE)
+                pickTriTexture(static_cast<zj_TriTexture*>(texture));
+            else if (type == ZJ_MESH_TEXTURE)
+                pickMeshTexture(static_cast<zj_MeshTexture*>(texture));
         }
         return;
     }
@@ -115,24 +117,34 @@ void zj_TextureDrawer::draw(zj_Model* model, bool lightsOn, bool picking) {
     zj_detail::sendMaterial(material, lightsOn, true);
 
     GLuint name = static_cast<GLuint>(texture->getTextureID());
-    if (!isTextureOf(name, image)) uploadTexture(texture);
-    else if (texture->getUpdateFlag()) updateTexture(texture);
+    if (!isTextureOf(name, image))
+        uploadTexture(texture);
+    else if (texture->getUpdateFlag())
+        updateTexture(texture);
     bindTexture(texture);
     model->afterTextureBind(texture->getTextureID());
 
-    if (type == ZJ_RECT_TEXTURE) drawRectTexture(static_cast<zj_RectTexture*>(texture));
-    else if (type == ZJ_TRI_TEXTURE) DrawTriTextureObj(static_cast<zj_TriTexture*>(texture));
-    else if (type == ZJ_MESH_TEXTURE) DrawMeshTextureObj(static_cast<zj_MeshTexture*>(texture));
-    else if (type == ZJ_IFS_TEXTURE) drawIFSTexture(static_cast<zj_IFSTexture*>(texture));
+    if (type == ZJ_RECT_TEXTURE)
+        drawRectTexture(static_cast<zj_RectTexture*>(texture));
+    else if (type == ZJ_TRI_TEXTURE)
+        DrawTriTextureObj(static_cast<zj_TriTexture*>(texture));
+    else if (type == ZJ_MESH_TEXTURE)
+        DrawMeshTextureObj(static_cast<zj_MeshTexture*>(texture));
+    else if (type == ZJ_IFS_TEXTURE)
+        drawIFSTexture(static_cast<zj_IFSTexture*>(texture));
 
-    if (lightsOn) glEnable(GL_LIGHTING);
-    else glDisable(GL_LIGHTING);
+    if (lightsOn)
+        glEnable(GL_LIGHTING);
+    else
+        glDisable(GL_LIGHTING);
 }
 
 void zj_TextureDrawer::bindTexture(zj_Texture* texture) {
     GLint mode = GL_MODULATE;
-    if (texture->getEnvMode() == 1) mode = GL_REPLACE;
-    else if (texture->getEnvMode() == 2) mode = GL_DECAL;
+    if (texture->getEnvMode() == 1)
+        mode = GL_REPLACE;
+    else if (texture->getEnvMode() == 2)
+        mode = GL_DECAL;
     glEnable(GL_TEXTURE_2D);
     // The environment mode belongs to the texture unit, not to the texture object, so it is
     // set on every bind: two shapes sharing one image may use different modes.
@@ -162,9 +174,8 @@ GLuint zj_TextureDrawer::createTextureObject(zj_Texture* texture) {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->getBufferSize()->width,
-                 image->getBufferSize()->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->getBufPointer());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->getBufferSize()->width, image->getBufferSize()->height, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, image->getBufPointer());
     texture->setTextureID(static_cast<int>(name));
     textureNameList().push_back(name);
     textureOwners()[name] = image;
@@ -202,8 +213,8 @@ void zj_TextureDrawer::updateTexture(zj_Texture* texture) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     zj_ImageRect area = image->getUpdateArea();
     if (area.width < 1 || area.height < 1) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, bufferWidth, bufferHeight, GL_RGBA,
-                        GL_UNSIGNED_BYTE, image->getBufPointer());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, bufferWidth, bufferHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image->getBufPointer());
     } else {
         // The rectangle comes from the caller: clip it to the picture before reading rows.
         int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
@@ -217,12 +228,13 @@ void zj_TextureDrawer::updateTexture(zj_Texture* texture) {
             const std::uint8_t* buffer = image->getBufPointer();
             for (int i = 0; i < h; ++i) {
                 // Picture row y0 + i lies in buffer row imageHeight - 1 - y0 - i (bottom-up).
-                std::size_t from = (static_cast<std::size_t>(imageHeight - 1 - y0 - i) * bufferWidth + x0) * 4;
+                std::size_t from =
+                    (static_cast<std::size_t>(imageHeight - 1 - y0 - i) * bufferWidth + x0) * 4;
                 std::copy_n(buffer + from, static_cast<std::size_t>(w) * 4,
                             staging.data() + static_cast<std::size_t>(h - 1 - i) * w * 4);
             }
-            glTexSubImage2D(GL_TEXTURE_2D, 0, x0, imageHeight - y0 - h, w, h, GL_RGBA,
-                            GL_UNSIGNED_BYTE, staging.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, x0, imageHeight - y0 - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                            staging.data());
         }
     }
     texture->setUpdateFlag(false);

@@ -76,13 +76,8 @@ unsigned channel(unsigned long pixel, unsigned long mask, int shift) {
 int zj_Window::liveContexts = 0;
 
 zj_Window::zj_Window(int x, int y, int width, int height, const char* label)
-    : Fl_Gl_Window(x, y, width, height),
-      zj_BaseObject(ZJ_WINDOW),
-      width(width),
-      height(height),
-      posX(x),
-      posY(y),
-      clock(zj_timeGetTime) {
+    : Fl_Gl_Window(x, y, width, height), zj_BaseObject(ZJ_WINDOW), width(width), height(height), posX(x),
+      posY(y), clock(zj_timeGetTime) {
     copy_label(label);  // FLTK then owns its own copy of the text
     engine.init(width, height);
     setPacingMode(0);
@@ -352,8 +347,7 @@ bool zj_Window::grabScreen(zj_Image* image) {
         for (int i = 0; i < y1 - y0; ++i)
             for (int j = 0; j < x1 - x0; ++j) {
                 unsigned long pixel = XGetPixel(grabbed.get(), j, i);
-                image->setPixel(x0 - rootX + j, y0 - rootY + i,
-                                channel(pixel, grabbed->red_mask, rs),
+                image->setPixel(x0 - rootX + j, y0 - rootY + i, channel(pixel, grabbed->red_mask, rs),
                                 channel(pixel, grabbed->green_mask, gs),
                                 channel(pixel, grabbed->blue_mask, bs), 255);
             }

@@ -25,24 +25,21 @@ public:
     // Everything reported since the last take: each record's text followed by "\n".
     std::string take() {
         testing::internal::CaptureStderr();
-        while (zj_putNextError()) {
-        }
+        while (zj_putNextError()) {}
         return testing::internal::GetCapturedStderr();
     }
 
     // The text one header report produces.
     static std::string report(const std::string& cls, const std::string& method, int code,
                               const std::string& message) {
-        return cls + "::" + method + " -- ErrorCode " + std::to_string(code) + "\n" + message +
-               "\n";
+        return cls + "::" + method + " -- ErrorCode " + std::to_string(code) + "\n" + message + "\n";
     }
 
 private:
     void drainSilently() {
         if (zj_getErrorMode() == ZJ_ERR_DISCARD) return;
         testing::internal::CaptureStderr();
-        while (zj_putNextError()) {
-        }
+        while (zj_putNextError()) {}
         testing::internal::GetCapturedStderr();
     }
     int oldMode;

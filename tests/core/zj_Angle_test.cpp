@@ -7,7 +7,11 @@
 #include "tests/core/LogCapture.h"
 
 TEST(ZjAngle, AddAngleWrapsEachSumOnce) {
-    struct Case { const char* name; zj_Angle a, b; double head, pitch, bank; };
+    struct Case {
+        const char* name;
+        zj_Angle a, b;
+        double head, pitch, bank;
+    };
     const Case cases[] = {
         {"within range", {0.5, -0.5, 1}, {0.25, 0.25, -2}, 0.75, -0.25, -1},
         {"above pi", {3, 0, 0}, {1, 0, 0}, 4 - 2 * M_PI, 0, 0},

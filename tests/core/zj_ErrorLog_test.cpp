@@ -54,7 +54,11 @@ TEST_F(ZjErrorLog, StartsDiscardingAndStoresNothing) {
 }
 
 TEST_F(ZjErrorLog, RecordTextHasHeaderLineThenMessage) {
-    struct Case { const char* name; int form; const char* expected; };
+    struct Case {
+        const char* name;
+        int form;
+        const char* expected;
+    };
     const Case kCases[] = {
         {"header and message", 0, "zj_Model::setScale -- ErrorCode 3\nZero Scale Error.\n"},
         {"header without message adds an empty line", 1, "zj_Model::setScale -- ErrorCode 2\n\n"},
@@ -219,8 +223,7 @@ TEST_F(ZjErrorLog, WindowModeAddsOneBrowserLinePerLine) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->x(), 10);
     EXPECT_EQ(b->w(), 300);
-    EXPECT_EQ(browserLines(b),
-              (std::vector<std::string>{"a\t\t\t ", "\t\t\t ", "b\t\t\t "}));
+    EXPECT_EQ(browserLines(b), (std::vector<std::string>{"a\t\t\t ", "\t\t\t ", "b\t\t\t "}));
 
     w.putText("c\n");  // a final line feed adds no empty line
     w.putText("");

@@ -40,10 +40,10 @@ TEST(ZjIDAllocator, ReleaseAndReviveCheckState) {
     EXPECT_FALSE(a.allocate(4));  // never handed out: revival does not extend last
 
     EXPECT_TRUE(a.release(1));
-    EXPECT_TRUE(a.allocate(3));   // revived, and gone from the freed list
+    EXPECT_TRUE(a.allocate(3));  // revived, and gone from the freed list
     EXPECT_TRUE(a.isUsed(3));
     EXPECT_EQ(a.allocate(), 1);
-    EXPECT_EQ(a.allocate(), 4);   // 3 is not handed out a second time
+    EXPECT_EQ(a.allocate(), 4);  // 3 is not handed out a second time
 }
 
 TEST(ZjIDAllocator, WalksIdsInUseAndAnswersFirstMinusOne) {
@@ -68,7 +68,11 @@ TEST(ZjIDAllocator, WalksIdsInUseAndAnswersFirstMinusOne) {
 }
 
 TEST(ZjIDAllocator, ResizeAndResetStartOver) {
-    struct Case { int n; int used; int next; };
+    struct Case {
+        int n;
+        int used;
+        int next;
+    };
     const Case kCases[] = {{0, 0, 5}, {-3, 0, 5}, {3, 3, 8}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.n);
@@ -98,8 +102,8 @@ TEST(ZjIDAllocator, CopiesAreDeepAndSelfAssignmentKeepsState) {
     zj_IDAllocator copy(7);
     copy = a;
     zj_IDAllocator constructed(a);
-    EXPECT_EQ(copy.allocate(), 4);       // same freed order
-    EXPECT_EQ(a.getUsedCount(), 2);      // the source is untouched
+    EXPECT_EQ(copy.allocate(), 4);   // same freed order
+    EXPECT_EQ(a.getUsedCount(), 2);  // the source is untouched
     EXPECT_EQ(constructed.allocate(), 4);
     EXPECT_EQ(constructed.allocate(), 2);
     EXPECT_EQ(a.peekNext(), 4);

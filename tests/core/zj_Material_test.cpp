@@ -21,7 +21,11 @@ void expectColor(const zj_Color& c, float r, float g, float b, float a) {
 
 }  // namespace
 
-struct RangeCase { const char* name; double value; bool accepted; };
+struct RangeCase {
+    const char* name;
+    double value;
+    bool accepted;
+};
 const RangeCase kColorRange[] = {
     {"upper bound 1.0001 is inside", 1.0001, true},
     {"lower bound -0.0001 is inside", -0.0001, true},
@@ -142,8 +146,7 @@ TEST(ZjMaterial, RefusedValuesAreReportedAndChangeNothing) {
 
     m.setShininess(129.0);
     EXPECT_FLOAT_EQ(m.getShininess(), 128.0001f);
-    EXPECT_EQ(log.take(),
-              LogCapture::report("zj_Material", "setShininess", 1, "Shininess Value Error."));
+    EXPECT_EQ(log.take(), LogCapture::report("zj_Material", "setShininess", 1, "Shininess Value Error."));
 
     m.setAlpha(1.2f);
     EXPECT_FLOAT_EQ(m.getAlpha(), 1.0f);

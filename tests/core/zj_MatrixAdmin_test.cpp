@@ -41,9 +41,9 @@ struct Snapshot {
     double scale, sx, sy, sz;
     bool mode;
     explicit Snapshot(const zj_MatrixAdmin& m)
-        : pos(m.getPosition()), vec(m.getVec()), up(m.getUpvec()), angle(m.getAngle()),
-          matrix(m.getMatrix()), scale(m.getScale()), sx(m.getScale(0)), sy(m.getScale(1)),
-          sz(m.getScale(2)), mode(m.getScaleMode()) {}
+        : pos(m.getPosition()), vec(m.getVec()), up(m.getUpvec()), angle(m.getAngle()), matrix(m.getMatrix()),
+          scale(m.getScale()), sx(m.getScale(0)), sy(m.getScale(1)), sz(m.getScale(2)),
+          mode(m.getScaleMode()) {}
     void expectSame(const zj_MatrixAdmin& m) const {
         Snapshot now(m);
         EXPECT_TRUE(now.pos == pos);
@@ -62,8 +62,8 @@ struct Snapshot {
 };
 
 std::string report(const char* method, int code, const char* message) {
-    return std::string("zj_MatrixAdmin::") + method + " -- ErrorCode " + std::to_string(code) +
-           "\n" + message + "\n";
+    return std::string("zj_MatrixAdmin::") + method + " -- ErrorCode " + std::to_string(code) + "\n" +
+           message + "\n";
 }
 
 }  // namespace
@@ -124,11 +124,18 @@ TEST(ZjMatrixAdmin, ScaleModeToleranceIs1e12) {
 
 TEST(ZjMatrixAdmin, ScaleSettersRefuseZeroScales) {
     using Op = std::function<bool(zj_MatrixAdmin&)>;
-    struct Case { const char* name; double uniform; Op op; const char* method; int code; };
+    struct Case {
+        const char* name;
+        double uniform;
+        Op op;
+        const char* method;
+        int code;
+    };
     const Case cases[] = {
         {"uniform 5e-9", 1, [](zj_MatrixAdmin& m) { return m.setScale(5e-9); }, "setScale", 1},
         {"uniform -5e-9", 1, [](zj_MatrixAdmin& m) { return m.setScale(-5e-9); }, "setScale", 1},
-        {"axis zero, tested before the axis", 1, [](zj_MatrixAdmin& m) { return m.setScale(0.0, 7); }, "setScale", 2},
+        {"axis zero, tested before the axis", 1, [](zj_MatrixAdmin& m) { return m.setScale(0.0, 7); },
+         "setScale", 2},
         {"axis 1e-9", 1, [](zj_MatrixAdmin& m) { return m.setScale(1e-9, 1); }, "setScale", 2},
         {"three, one below 1e-8", 1, [](zj_MatrixAdmin& m) { return m.setScale(1, 1, 9e-9); }, "setScale", 3},
         {"uniform product 1e-9", 1e-4, [](zj_MatrixAdmin& m) { return m.prdScale(1e-5); }, "prdScale", 1},
@@ -191,7 +198,11 @@ TEST(ZjMatrixAdmin, Conversions) {
     EXPECT_EQ(log, report("VectorToHeadPitch", 1, "Zero Vector Error."));
     expectAngle(kept, 0.1, 0.2, 0.3, 0);
 
-    struct Case { const char* name; zj_Vector d; double head, pitch; };
+    struct Case {
+        const char* name;
+        zj_Vector d;
+        double head, pitch;
+    };
     const Case cases[] = {
         {"+x", {2, 0, 0}, M_PI / 2, 0},
         {"-x with z below 1e-8", {-1, 0, 5e-9}, -M_PI / 2, 0},
@@ -222,12 +233,14 @@ TEST(ZjMatrixAdmin, Conversions) {
 
     expectVec(zj_MatrixAdmin::rotateByAngle(zj_Vector(0, 0, -1), zj_Angle(M_PI / 2, 0, 0)), 1, 0, 0);
 
-    zj_OrthoMatrix line = zj_MatrixAdmin::lineRotationMatrix(zj_Vector(1, 0, 0), zj_Vector(1, 0, 1), M_PI / 2);
+    zj_OrthoMatrix line =
+        zj_MatrixAdmin::lineRotationMatrix(zj_Vector(1, 0, 0), zj_Vector(1, 0, 1), M_PI / 2);
     zj_HVector p = line * point(2, 0, 0);
     expectVec(p, 1, 1, 0);
     EXPECT_NEAR(p.w, 1, 1e-15);
     // Right-handed about a slanted line: (1, 1, 1) turns x to y to z.
-    zj_OrthoMatrix diag = zj_MatrixAdmin::lineRotationMatrix(zj_Vector(0, 0, 0), zj_Vector(1, 1, 1), 2 * M_PI / 3);
+    zj_OrthoMatrix diag =
+        zj_MatrixAdmin::lineRotationMatrix(zj_Vector(0, 0, 0), zj_Vector(1, 1, 1), 2 * M_PI / 3);
     expectVec(diag * point(1, 0, 0), 0, 1, 0);
 }
 
@@ -308,17 +321,28 @@ TEST(ZjMatrixAdmin, RotationsInTheOwnFrame) {
 }
 
 TEST(ZjMatrixAdmin, RotationLinesMustHaveTwoPoints) {
-    struct Case { const char* name; std::function<bool(zj_MatrixAdmin&)> op; const char* method; int code; };
+    struct Case {
+        const char* name;
+        std::function<bool(zj_MatrixAdmin&)> op;
+        const char* method;
+        int code;
+    };
     const zj_Vector p(1, 1, 1), q(1 + 5e-7, 1, 1);
     const Case cases[] = {
         {"glRotate", [&](zj_MatrixAdmin& m) { return m.glRotate(p, p, 1.0); }, "glRotate", 1},
-        {"glRotate doubles", [](zj_MatrixAdmin& m) { return m.glRotate(1, 1, 1, 1, 1, 1, 1.0); }, "glRotate", 2},
+        {"glRotate doubles", [](zj_MatrixAdmin& m) { return m.glRotate(1, 1, 1, 1, 1, 1, 1.0); }, "glRotate",
+         2},
         {"loRotate within 1e-6", [&](zj_MatrixAdmin& m) { return m.loRotate(p, q, 1.0); }, "loRotate", 1},
-        {"loRotate doubles", [](zj_MatrixAdmin& m) { return m.loRotate(0, 0, 0, 0, 0, 0, 1.0); }, "loRotate", 2},
-        {"glRotateWithVec", [&](zj_MatrixAdmin& m) { return m.glRotateWithVec(p, p, 1.0); }, "glRotateWithVec", 1},
-        {"glRotateWithVec doubles", [](zj_MatrixAdmin& m) { return m.glRotateWithVec(2, 2, 2, 2, 2, 2, 1.0); }, "glRotateWithVec", 2},
-        {"loRotateWithVec", [&](zj_MatrixAdmin& m) { return m.loRotateWithVec(q, p, 1.0); }, "loRotateWithVec", 1},
-        {"loRotateWithVec doubles", [](zj_MatrixAdmin& m) { return m.loRotateWithVec(3, 0, 0, 3, 0, 0, 1.0); }, "loRotateWithVec", 2},
+        {"loRotate doubles", [](zj_MatrixAdmin& m) { return m.loRotate(0, 0, 0, 0, 0, 0, 1.0); }, "loRotate",
+         2},
+        {"glRotateWithVec", [&](zj_MatrixAdmin& m) { return m.glRotateWithVec(p, p, 1.0); },
+         "glRotateWithVec", 1},
+        {"glRotateWithVec doubles",
+         [](zj_MatrixAdmin& m) { return m.glRotateWithVec(2, 2, 2, 2, 2, 2, 1.0); }, "glRotateWithVec", 2},
+        {"loRotateWithVec", [&](zj_MatrixAdmin& m) { return m.loRotateWithVec(q, p, 1.0); },
+         "loRotateWithVec", 1},
+        {"loRotateWithVec doubles",
+         [](zj_MatrixAdmin& m) { return m.loRotateWithVec(3, 0, 0, 3, 0, 0, 1.0); }, "loRotateWithVec", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,17 +415,32 @@ TEST(ZjMatrixAdmin, SettingDirectionAndUpVector) {
 }
 
 TEST(ZjMatrixAdmin, OrientationRefusals) {
-    struct Case { const char* name; std::function<bool(zj_MatrixAdmin&)> op; const char* method; int code; const char* message; };
+    struct Case {
+        const char* name;
+        std::function<bool(zj_MatrixAdmin&)> op;
+        const char* method;
+        int code;
+        const char* message;
+    };
     const Case cases[] = {
-        {"glFocus at the position", [](zj_MatrixAdmin& m) { return m.glFocus(3, 0, 5e-7); }, "glFocus", 1, "Zero-Vector Defined."},
-        {"glFocus vector form", [](zj_MatrixAdmin& m) { return m.glFocus(zj_Vector(3, 0, 0)); }, "glFocus", 1, "Zero-Vector Defined."},
-        {"loFocus zero target", [](zj_MatrixAdmin& m) { return m.loFocus(0, 0, 0); }, "loFocus", 1, "Zero-Vector Defined."},
-        {"glVec zero", [](zj_MatrixAdmin& m) { return m.glVec(zj_Vector(0, 0.9e-6, 0)); }, "glVec", 1, "Zero-Vector Defined."},
-        {"glUpvec zero", [](zj_MatrixAdmin& m) { return m.glUpvec(0, 0, 0); }, "glUpvec", 1, "Zero-Vector Defined."},
-        {"glUpvec parallel", [](zj_MatrixAdmin& m) { return m.glUpvec(0, 0, 1); }, "glUpvec", 2, "Up Vector Parallel Error."},
-        {"glUpvec along", [](zj_MatrixAdmin& m) { return m.glUpvec(zj_Vector(0, 1e-5, -1)); }, "glUpvec", 2, "Up Vector Parallel Error."},
-        {"loUpvec zero", [](zj_MatrixAdmin& m) { return m.loUpvec(0, 0, 0); }, "loUpvec", 1, "UpVector Undefined Error."},
-        {"loUpvec parallel", [](zj_MatrixAdmin& m) { return m.loUpvec(0, 0, 2); }, "loUpvec", 2, "Up Vector Parallel Error."},
+        {"glFocus at the position", [](zj_MatrixAdmin& m) { return m.glFocus(3, 0, 5e-7); }, "glFocus", 1,
+         "Zero-Vector Defined."},
+        {"glFocus vector form", [](zj_MatrixAdmin& m) { return m.glFocus(zj_Vector(3, 0, 0)); }, "glFocus", 1,
+         "Zero-Vector Defined."},
+        {"loFocus zero target", [](zj_MatrixAdmin& m) { return m.loFocus(0, 0, 0); }, "loFocus", 1,
+         "Zero-Vector Defined."},
+        {"glVec zero", [](zj_MatrixAdmin& m) { return m.glVec(zj_Vector(0, 0.9e-6, 0)); }, "glVec", 1,
+         "Zero-Vector Defined."},
+        {"glUpvec zero", [](zj_MatrixAdmin& m) { return m.glUpvec(0, 0, 0); }, "glUpvec", 1,
+         "Zero-Vector Defined."},
+        {"glUpvec parallel", [](zj_MatrixAdmin& m) { return m.glUpvec(0, 0, 1); }, "glUpvec", 2,
+         "Up Vector Parallel Error."},
+        {"glUpvec along", [](zj_MatrixAdmin& m) { return m.glUpvec(zj_Vector(0, 1e-5, -1)); }, "glUpvec", 2,
+         "Up Vector Parallel Error."},
+        {"loUpvec zero", [](zj_MatrixAdmin& m) { return m.loUpvec(0, 0, 0); }, "loUpvec", 1,
+         "UpVector Undefined Error."},
+        {"loUpvec parallel", [](zj_MatrixAdmin& m) { return m.loUpvec(0, 0, 2); }, "loUpvec", 2,
+         "Up Vector Parallel Error."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -66,7 +66,12 @@ TEST(ZjOrthoMatrix, EqualityToleratesElementDifferences) {
 }
 
 TEST(ZjOrthoMatrix, RotationsAreRightHanded) {
-    struct Case { const char* name; int axis; zj_HVector in; double x, y, z; };
+    struct Case {
+        const char* name;
+        int axis;
+        zj_HVector in;
+        double x, y, z;
+    };
     const Case cases[] = {
         {"z turns x to y", 2, zj_HVector(zj_Vector(1, 0, 0), 0), 0, 1, 0},
         {"x turns y to z", 0, zj_HVector(zj_Vector(0, 1, 0), 0), 0, 0, 1},
@@ -93,8 +98,7 @@ TEST(ZjOrthoMatrix, SetAngleFollowsHeadPitchBank) {
     expectNear(r * zj_HVector(zj_Vector(0, 0, -1), 0), std::sin(h) * std::cos(p), std::sin(p),
                -std::cos(h) * std::cos(p), 0);
     expectNear(r * zj_HVector(zj_Vector(0, 1, 0), 0),
-               std::cos(h) * std::sin(b) - std::sin(h) * std::sin(p) * std::cos(b),
-               std::cos(p) * std::cos(b),
+               std::cos(h) * std::sin(b) - std::sin(h) * std::sin(p) * std::cos(b), std::cos(p) * std::cos(b),
                std::sin(h) * std::sin(b) + std::cos(h) * std::sin(p) * std::cos(b), 0);
 
     zj_OrthoMatrix ry, rx, rz;
@@ -164,14 +168,19 @@ TEST(ZjOrthoMatrix, TransposeSwapsAllSixteen) {
 }
 
 TEST(ZjMatrix, GeneralInverseSucceedsAndFails) {
-    struct Case { const char* name; zj_Matrix m; bool ok; };
+    struct Case {
+        const char* name;
+        zj_Matrix m;
+        bool ok;
+    };
     const Case cases[] = {
         {"identity", zj_Matrix(), true},
         {"row exchange", rows({{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}), true},
         {"full", rows({{2, -1, 0, 3}, {1, 3, -2, 0}, {0, 5, 1, -1}, {4, 0, 2, 1}}), true},
         {"rows of mixed scale", rows({{1e-6, 0, 0, 0}, {0, 1e6, 0, 0}, {0, 0, 1, 2}, {0, 0, 3, 4}}), true},
         {"zero row", rows({{1, 2, 3, 4}, {5, 6, 7, 8}, {0, 0, 0, 0}, {0, 0, 0, 1}}), false},
-        {"row largest magnitude just below 1e-12", rows({{1, 0, 0, 0}, {0, 0.9e-12, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}), false},
+        {"row largest magnitude just below 1e-12",
+         rows({{1, 0, 0, 0}, {0, 0.9e-12, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}), false},
         {"second pivot vanishes", rows({{1, 2, 0, 0}, {2, 4, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}), false},
         {"dependent third row", rows({{1, 0, 1, 0}, {0, 1, 1, 0}, {1, 1, 2, 0}, {0, 0, 0, 1}}), false},
     };
@@ -204,14 +213,20 @@ TEST(ZjMatrix, RowExchangeInverseIsItself) {
 TEST(ZjMatrix, PivotChoiceDecidesNearlySingularCases) {
     // Each 2 x 2 block has a tiny determinant, so its second pivot is tiny; which row the
     // first pivot takes decides whether that pivot stays at or above 1e-12.
-    struct Case { const char* name; zj_Matrix m; bool ok; };
+    struct Case {
+        const char* name;
+        zj_Matrix m;
+        bool ok;
+    };
     const Case cases[] = {
         // Weighed by its row maximum 10, row 1 loses to row 0 although its raw 2 is
         // larger; the second pivot is then 1.5e-12 (unscaled it would be -0.75e-12).
-        {"implicit scaling", rows({{1, 0.5, 0, 0}, {2, 1 + 1.5e-12, 10, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}), true},
+        {"implicit scaling", rows({{1, 0.5, 0, 0}, {2, 1 + 1.5e-12, 10, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}),
+         true},
         // Both rows weigh 1; the later row wins the tie, and the second pivot is -0.5e-12
         // (with the earlier row it would be 2e-12).
-        {"ties go to the later row", rows({{1, 0.5, 0, 0}, {4, 2 + 2e-12, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}), false},
+        {"ties go to the later row", rows({{1, 0.5, 0, 0}, {4, 2 + 2e-12, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -51,17 +51,29 @@ TEST(ZjModel, StaticModelsUseTheTreeBeforeMain) {
 
 // ---- shape and draw mode ----
 
-struct DrawModeCase { int number; int mode; };
+struct DrawModeCase {
+    int number;
+    int mode;
+};
 const DrawModeCase kDrawModes[] = {
-    {ZJ_POINT, ZJ_DRAW_POINT},       {ZJ_RESERVED_7, ZJ_DRAW_LINE},
-    {ZJ_RESERVED_8, ZJ_DRAW_LINE},   {ZJ_RESERVED_13, ZJ_DRAW_LINE},
-    {ZJ_RESERVED_6, ZJ_DRAW_FACE},   {ZJ_RESERVED_10, ZJ_DRAW_FACE},
-    {ZJ_SPHERE, ZJ_DRAW_FACE},       {ZJ_BLOCK, ZJ_DRAW_FACE},
-    {ZJ_RESERVED_14, ZJ_DRAW_FACE},  {ZJ_RESERVED_15, ZJ_DRAW_FACE},
-    {ZJ_INDEX_FACE_SET, ZJ_DRAW_FACE}, {ZJ_RESERVED_44, ZJ_DRAW_FACE},
-    {ZJ_LIGHT, 0},                   {ZJ_RECT_TEXTURE, 0},
-    {ZJ_IFS_TEXTURE, 0},             {ZJ_RESERVED_47, 0},
-    {ZJ_SHAPE, 0},                   {100, 0},
+    {ZJ_POINT, ZJ_DRAW_POINT},
+    {ZJ_RESERVED_7, ZJ_DRAW_LINE},
+    {ZJ_RESERVED_8, ZJ_DRAW_LINE},
+    {ZJ_RESERVED_13, ZJ_DRAW_LINE},
+    {ZJ_RESERVED_6, ZJ_DRAW_FACE},
+    {ZJ_RESERVED_10, ZJ_DRAW_FACE},
+    {ZJ_SPHERE, ZJ_DRAW_FACE},
+    {ZJ_BLOCK, ZJ_DRAW_FACE},
+    {ZJ_RESERVED_14, ZJ_DRAW_FACE},
+    {ZJ_RESERVED_15, ZJ_DRAW_FACE},
+    {ZJ_INDEX_FACE_SET, ZJ_DRAW_FACE},
+    {ZJ_RESERVED_44, ZJ_DRAW_FACE},
+    {ZJ_LIGHT, 0},
+    {ZJ_RECT_TEXTURE, 0},
+    {ZJ_IFS_TEXTURE, 0},
+    {ZJ_RESERVED_47, 0},
+    {ZJ_SHAPE, 0},
+    {100, 0},
 };
 
 TEST(ZjModel, DefaultDrawModeFollowsTheShapeNumber) {
@@ -357,7 +369,11 @@ TEST_F(TwoLevels, WorldPositionGoesThroughTheScaledParents) {
 
 // ---- snapshot ----
 
-struct SnapshotBound { const char* name; double t; bool ok; };
+struct SnapshotBound {
+    const char* name;
+    double t;
+    bool ok;
+};
 const SnapshotBound kSnapshotBounds[] = {
     {"0 is below 1e-8", 0.0, false},
     {"1e-8 is the smallest step", 1e-8, true},

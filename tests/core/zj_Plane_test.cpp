@@ -23,7 +23,11 @@ void expectFrame(const zj_Plane& p) {
 }  // namespace
 
 TEST(ZjPredicates, Collinearity) {
-    struct Case { const char* name; zj_Vector c; bool collinear; };
+    struct Case {
+        const char* name;
+        zj_Vector c;
+        bool collinear;
+    };
     const Case cases[] = {
         {"squared cross 1e-10", {2, 1e-5, 0}, true},
         {"squared cross just below 1e-8", {2, 0.99e-4, 0}, true},
@@ -38,7 +42,12 @@ TEST(ZjPredicates, Collinearity) {
 }
 
 TEST(ZjPredicates, PointOnSegment) {
-    struct Case { const char* name; zj_Vector r; bool endResult; bool on; };
+    struct Case {
+        const char* name;
+        zj_Vector r;
+        bool endResult;
+        bool on;
+    };
     const Case cases[] = {
         {"midpoint", {1, 0, 0}, false, true},
         {"start gives the end result", {0, 0, 0}, false, false},
@@ -55,7 +64,11 @@ TEST(ZjPredicates, PointOnSegment) {
 }
 
 TEST(ZjPredicates, SegmentCrossing) {
-    struct Case { const char* name; zj_Vector p1, p2, q1, q2; bool open, closed; };
+    struct Case {
+        const char* name;
+        zj_Vector p1, p2, q1, q2;
+        bool open, closed;
+    };
     const Case cases[] = {
         {"proper crossing", {0, 0, 0}, {2, 0, 0}, {1, -1, 0}, {1, 1, 0}, true, true},
         {"touching at an end point", {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, false, true},
@@ -82,7 +95,11 @@ TEST(ZjPredicates, SegmentCrossing) {
 
 TEST(ZjPredicates, SegmentCrossingParameterBounds) {
     // q1q2 crosses the x axis at x = 2 s; p1p2 runs from 0 to 2.
-    struct Case { const char* name; double s; bool open, closed; };
+    struct Case {
+        const char* name;
+        double s;
+        bool open, closed;
+    };
     const Case cases[] = {
         {"s just above 1e-8", 2e-8, true, true},
         {"s just below 1e-8", 0.5e-8, false, true},
@@ -112,18 +129,15 @@ const LineCase kLineCases[] = {
     {"lines meeting at a shared start", {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, true},
     {"lines meeting beyond both given points", {0, 0, 0}, {1, 0, 0}, {5, 3, 0}, {5, 4, 0}, true},
     {"lines meeting off the axes", {1, 2, 3}, {2, 3, 5}, {4, 0, 1}, {3.5, 2, 4}, true},
-    {"lines meeting in a plane that holds (1, 1, 1)", {0, 0, 0}, {1, 1, 2}, {1, 1, 0},
-     {0, 0, 2}, true},
+    {"lines meeting in a plane that holds (1, 1, 1)", {0, 0, 0}, {1, 1, 2}, {1, 1, 0}, {0, 0, 2}, true},
     {"parallel lines apart", {0, 0, 0}, {1, 0, 0}, {3, 1, 0}, {4, 1, 0}, false},
     {"parallel lines in another plane", {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}, false},
     {"collinear lines", {0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {4, 0, 0}, true},
-    {"collinear lines given the other way round", {0, 0, 0}, {1, 0, 0}, {4, 0, 0},
-     {-2, 0, 0}, true},
+    {"collinear lines given the other way round", {0, 0, 0}, {1, 0, 0}, {4, 0, 0}, {-2, 0, 0}, true},
     {"skew lines one unit apart", {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 1, 1}, false},
     {"skew lines off the axes", {0, 0, 0}, {1, 1, 0}, {0, 1, 1}, {1, 0, 2}, false},
     {"skew lines 1e-6 apart", {0, 0, 0}, {1, 0, 0}, {0.5, -1, 1e-6}, {0.5, 1, 1e-6}, false},
-    {"lines 1e-9 apart count as meeting", {0, 0, 0}, {1, 0, 0}, {0.5, -1, 1e-9},
-     {0.5, 1, 1e-9}, true},
+    {"lines 1e-9 apart count as meeting", {0, 0, 0}, {1, 0, 0}, {0.5, -1, 1e-9}, {0.5, 1, 1e-9}, true},
 };
 
 TEST(ZjPredicates, LineCrossingTellsMeetingFromParallelCollinearAndSkewLines) {
@@ -154,10 +168,15 @@ TEST(ZjPlane, NewPlaneIsTheXYPlane) {
 }
 
 TEST(ZjPlane, SetPosNormalFrames) {
-    struct Case { const char* name; zj_Vector n; };
+    struct Case {
+        const char* name;
+        zj_Vector n;
+    };
     const Case cases[] = {
-        {"general", {1, 2, 3}}, {"along x", {-4, 0, 0}},
-        {"just outside the z snap", {2e-4, 0, 1}}, {"below", {0.3, -0.2, -0.9}},
+        {"general", {1, 2, 3}},
+        {"along x", {-4, 0, 0}},
+        {"just outside the z snap", {2e-4, 0, 1}},
+        {"below", {0.3, -0.2, -0.9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

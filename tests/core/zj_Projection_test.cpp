@@ -39,7 +39,11 @@ TEST(ZjProjection, SlicedCopyKeepsThePlainKind) {
     EXPECT_EQ(assigned.getKind(), ZJ_PROJECTION_NONE);
 }
 
-struct FovyCase { const char* name; double fovy; bool accepted; };
+struct FovyCase {
+    const char* name;
+    double fovy;
+    bool accepted;
+};
 const FovyCase kFovy[] = {
     {"pi is the largest field of view", kPi, true},
     {"zero is refused", 0.0, false},
@@ -60,8 +64,7 @@ TEST(ZjPerspective, SetFovyAcceptsOnlyUpToPi) {
             EXPECT_EQ(log.take(), "");
         } else {
             EXPECT_DOUBLE_EQ(p.getFovy(), zj_Perspective::kDefaultFovy);
-            EXPECT_EQ(log.take(),
-                      LogCapture::report("zj_Perspective", "setFovy", 1, "Fovy Angle Error."));
+            EXPECT_EQ(log.take(), LogCapture::report("zj_Perspective", "setFovy", 1, "Fovy Angle Error."));
         }
     }
 }

@@ -136,7 +136,11 @@ TEST(ZjQuaternion, EqualityAndArithmetic) {
 }
 
 TEST(ZjQuaternion, VectorToHeadPitchDegenerateDirections) {
-    struct Case { const char* name; zj_Vector d; double head, pitch; };
+    struct Case {
+        const char* name;
+        zj_Vector d;
+        double head, pitch;
+    };
     const Case cases[] = {
         {"+x", {1, 0, 0}, M_PI / 2, 0},
         {"-x with z below 1e-8", {-1, 0, 5e-9}, -M_PI / 2, 0},
@@ -151,14 +155,17 @@ TEST(ZjQuaternion, VectorToHeadPitchDegenerateDirections) {
         SCOPED_TRACE(c.name);
         expectAngle(zj_Quaternion::VectorToHeadPitch(c.d), c.head, c.pitch, 0);
     }
-    std::string log = zj_captureLog([] {
-        expectAngle(zj_Quaternion::VectorToHeadPitch(zj_Vector(0, 0, 0)), 0, 0, 0, 0);
-    });
+    std::string log =
+        zj_captureLog([] { expectAngle(zj_Quaternion::VectorToHeadPitch(zj_Vector(0, 0, 0)), 0, 0, 0, 0); });
     EXPECT_EQ(log, "zj_Quaternion::VectorToHeadPitch -- ErrorCode 1\nZero Vector Error.\n");
 }
 
 TEST(ZjQuaternion, VectorsToAngleBank) {
-    struct Case { const char* name; zj_Vector d, up; double head, pitch, bank; };
+    struct Case {
+        const char* name;
+        zj_Vector d, up;
+        double head, pitch, bank;
+    };
     const Case cases[] = {
         {"up +x", {0, 0, -1}, {1, 0, 0}, 0, 0, M_PI / 2},
         {"up -x", {0, 0, -1}, {-1, 0, 0}, 0, 0, -M_PI / 2},

@@ -104,7 +104,10 @@ TEST(ZjLight, StartsWithItsOwnPaletteAndDefaults) {
     EXPECT_EQ(light.getLightType(), 9);
 }
 
-struct CutOffCase { const char* name; double in, stored; };
+struct CutOffCase {
+    const char* name;
+    double in, stored;
+};
 const CutOffCase kCutOffs[] = {
     {"beyond a right angle becomes 1e-8", 2.0, 1e-8},
     {"below 1e-8 becomes 0", 1e-9, 0.0},

@@ -215,12 +215,17 @@ TEST_F(Chain, CopyingASubtreeIntoItselfCopiesItAsItWas) {
     zj_TreeNode* copy = tree.copySubtree(g, c);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(tree.getNodeCount(), 3 + 2);
-    EXPECT_EQ(printed(tree),
-              "(modelTree, 4)\n\t(c, 4)\n\t\t(g, 4)\n\t\t\t(c, 4)\n\t\t\t\t(g, 4)\n");
+    EXPECT_EQ(printed(tree), "(modelTree, 4)\n\t(c, 4)\n\t\t(g, 4)\n\t\t\t(c, 4)\n\t\t\t\t(g, 4)\n");
 }
 
 TEST(ZjTree, ShiftsReorderSiblings) {
-    struct Case { const char* name; bool forward; int count; const char* node; const char* order; };
+    struct Case {
+        const char* name;
+        bool forward;
+        int count;
+        const char* node;
+        const char* order;
+    };
     const Case kCases[] = {
         {"forward 2 from position 2", true, 2, "c", "cabd"},
         {"forward past the front", true, 5, "d", "dabc"},

@@ -9,7 +9,12 @@
 
 namespace {
 
-struct NormalizeCase { const char* name; double x; bool ok; double after; };
+struct NormalizeCase {
+    const char* name;
+    double x;
+    bool ok;
+    double after;
+};
 const NormalizeCase kNormalizeCases[] = {
     {"squared length 1e-14 is refused", 1e-7, false, 1e-7},
     {"squared length just below 1e-12 is refused", 0.999e-6, false, 0.999e-6},
@@ -35,7 +40,11 @@ TEST(ZjVector, NormalizeRefusesOnlyBelowTolerance) {
 }
 
 TEST(ZjVector, EqualityIsBySquaredDistance) {
-    struct Case { const char* name; zj_Vector a, b; bool equal; };
+    struct Case {
+        const char* name;
+        zj_Vector a, b;
+        bool equal;
+    };
     const Case cases[] = {
         {"squared distance 5e-13", {0, 0, 0}, {5e-7, 5e-7, 0}, true},
         {"squared distance 4e-12", {0, 0, 0}, {2e-6, 0, 0}, false},
@@ -51,7 +60,11 @@ TEST(ZjVector, EqualityIsBySquaredDistance) {
 }
 
 TEST(ZjVector, OrderingIsLexicographicWithComponentTolerance) {
-    struct Case { const char* name; zj_Vector a, b; bool lt, gt, le, ge; };
+    struct Case {
+        const char* name;
+        zj_Vector a, b;
+        bool lt, gt, le, ge;
+    };
     const Case cases[] = {
         {"x counts equal, z decides", {1, 2, 3}, {1 + 5e-13, 2, 4}, true, false, true, false},
         {"x decides before y and z", {1, 2, 3}, {1 + 2e-12, 0, 0}, true, false, true, false},

@@ -39,32 +39,28 @@ const char kDXF[] =
     " 12\n0.0\n 22\n1.0\n 32\n0.0\n"
     "  0\nENDSEC\n  0\nEOF\n";
 
-bool read3DC(const std::string& text, zj_RecordingTarget& t, bool merge)
-{
+bool read3DC(const std::string& text, zj_RecordingTarget& t, bool merge) {
     zj_TestFolder dir;
     zj_3DCParser r;
     r.setTarget(&t);
     return r.read3DCFile(dir.write("m.3dc", text), merge);
 }
 
-bool readDXF(const std::string& text, zj_RecordingTarget& t, bool merge)
-{
+bool readDXF(const std::string& text, zj_RecordingTarget& t, bool merge) {
     zj_TestFolder dir;
     zj_DXFParser r;
     r.setTarget(&t);
     return r.readDXFFile(dir.write("m.dxf", text), merge);
 }
 
-std::string replaced(std::string s, const std::string& from, const std::string& to)
-{
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
     s.replace(s.find(from), from.size(), to);
     return s;
 }
 
 }  // namespace
 
-TEST(Zj3DCParser, NestedBlocksAndPolygonMapping)
-{
+TEST(Zj3DCParser, NestedBlocksAndPolygonMapping) {
     zj_RecordingTarget plain;
     ASSERT_TRUE(read3DC(k3DC, plain, false));
     EXPECT_EQ(plain.positions.size(), 4u);
@@ -79,8 +75,7 @@ TEST(Zj3DCParser, NestedBlocksAndPolygonMapping)
     EXPECT_EQ(merged.faces, (zj_FaceList{{1, 2, 3}, {3, 2, 1}}));
 }
 
-TEST(Zj3DCParser, MergesOnlyWithinOneVertexGroup)
-{
+TEST(Zj3DCParser, MergesOnlyWithinOneVertexGroup) {
     const std::string text =
         "3DC\nvmda a\nVrts {\nPosn 0 0 0\nPosn 1 0 0\nPosn 0 1 0\nPosn 1 0 0\n}\n"
         "vmda b\nVrts {\nPosn 0 0 0\nPosn 1 0 0\nPosn 0 1 0\nPosn 0 1 0\n}\n"
@@ -91,9 +86,11 @@ TEST(Zj3DCParser, MergesOnlyWithinOneVertexGroup)
     EXPECT_EQ(t.faces, (zj_FaceList{{4, 5, 6}}));
 }
 
-TEST(Zj3DCParser, MalformedFilesFailWithoutTouchingTheTarget)
-{
-    struct Case { const char* name; std::string text; };
+TEST(Zj3DCParser, MalformedFilesFailWithoutTouchingTheTarget) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
     const Case kCases[] = {
         {"empty file", ""},
         {"no 3DC header", replaced(k3DC, "3DC", "3DX")},
@@ -111,8 +108,7 @@ TEST(Zj3DCParser, MalformedFilesFailWithoutTouchingTheTarget)
     }
 }
 
-TEST(Zj3DCParser, EveryTruncationIsSafe)
-{
+TEST(Zj3DCParser, EveryTruncationIsSafe) {
     zj_TestFolder dir;
     const std::string text = k3DC;
     for (size_t n = 0; n < text.size(); ++n) {
@@ -128,8 +124,7 @@ TEST(Zj3DCParser, EveryTruncationIsSafe)
     }
 }
 
-TEST(ZjDXFParser, QuadsTrianglesAndMerge)
-{
+TEST(ZjDXFParser, QuadsTrianglesAndMerge) {
     zj_RecordingTarget plain;
     ASSERT_TRUE(readDXF(kDXF, plain, false));
     // The first entity's fourth corner equals its third: a triangle.
@@ -147,8 +142,7 @@ TEST(ZjDXFParser, QuadsTrianglesAndMerge)
     EXPECT_EQ(quad.positions[3], zj_Vector(1, 2, 0));
 }
 
-TEST(ZjDXFParser, MissingCodesKeepThePreviousEntitysValues)
-{
+TEST(ZjDXFParser, MissingCodesKeepThePreviousEntitysValues) {
     zj_RecordingTarget t;
     // The second entity gives no 30 code: its first corner keeps z = 7 from the first one.
     std::string text = replaced(kDXF, " 30\n0.0", " 30\n7.0");
@@ -159,8 +153,7 @@ TEST(ZjDXFParser, MissingCodesKeepThePreviousEntitysValues)
     EXPECT_EQ(t.positions[3], zj_Vector(0, 0, 7));
 }
 
-TEST(ZjDXFParser, CornerCountRule)
-{
+TEST(ZjDXFParser, CornerCountRule) {
     zj_Vector c[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 1e-7}};
     EXPECT_EQ(zj_DXFParser::getCornerCount(c, false), 3);
     EXPECT_EQ(zj_DXFParser::getCornerCount(c, true), 3);
@@ -168,9 +161,11 @@ TEST(ZjDXFParser, CornerCountRule)
     EXPECT_EQ(zj_DXFParser::getCornerCount(c, true), 4);
 }
 
-TEST(ZjDXFParser, HeaderTestFailures)
-{
-    struct Case { const char* name; std::string text; };
+TEST(ZjDXFParser, HeaderTestFailures) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
     const Case kCases[] = {
         {"empty file", ""},
         {"no 3dface", replaced(replaced(kDXF, "3DFACE", "LINE"), "3dface", "LINE")},
@@ -185,8 +180,7 @@ TEST(ZjDXFParser, HeaderTestFailures)
     }
 }
 
-TEST(ZjDXFParser, EveryTruncationIsSafe)
-{
+TEST(ZjDXFParser, EveryTruncationIsSafe) {
     zj_TestFolder dir;
     const std::string text = kDXF;
     for (size_t n = 0; n < text.size(); ++n) {

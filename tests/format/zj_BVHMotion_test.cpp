@@ -37,20 +37,15 @@ const char* const kWalk =
     "4 5 6 0 0 0 0 0 90\n"
     "7 8 9 0 0 0 90 0 0\n";
 
-zj_Vector turned(const zj_Angle& a, const zj_Vector& v)
-{
-    return zj_MatrixAdmin::rotateByAngle(v, a);
-}
+zj_Vector turned(const zj_Angle& a, const zj_Vector& v) { return zj_MatrixAdmin::rotateByAngle(v, a); }
 
-void expectNear(const zj_Vector& a, const zj_Vector& b, double tol = 1e-9)
-{
+void expectNear(const zj_Vector& a, const zj_Vector& b, double tol = 1e-9) {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
     EXPECT_NEAR(a.z, b.z, tol);
 }
 
-void expectEmpty(const zj_BVHMotion& m)
-{
+void expectEmpty(const zj_BVHMotion& m) {
     EXPECT_EQ(m.getJointCount(), 0);
     EXPECT_EQ(m.getFrameCount(), 0);
     EXPECT_EQ(m.getCurrentFrame(), 0);
@@ -61,8 +56,7 @@ void expectEmpty(const zj_BVHMotion& m)
 
 }  // namespace
 
-TEST(ZjBVHMotion, ReadsJointsOffsetsChannelsAndTiming)
-{
+TEST(ZjBVHMotion, ReadsJointsOffsetsChannelsAndTiming) {
     zj_TestFolder dir;
     zj_BVHMotion m;
     ASSERT_TRUE(m.readFile(dir.write("walk.bvh", kWalk)));
@@ -108,8 +102,7 @@ TEST(ZjBVHMotion, ReadsJointsOffsetsChannelsAndTiming)
     EXPECT_EQ(m.getPositions()[2][1], zj_Vector(0, 0, 5));
 }
 
-TEST(ZjBVHMotion, RotationChannelsBecomeHeadPitchBankAngles)
-{
+TEST(ZjBVHMotion, RotationChannelsBecomeHeadPitchBankAngles) {
     zj_TestFolder dir;
     zj_BVHMotion m;
     ASSERT_TRUE(m.readFile(dir.write("walk.bvh", kWalk)));
@@ -125,8 +118,7 @@ TEST(ZjBVHMotion, RotationChannelsBecomeHeadPitchBankAngles)
     EXPECT_EQ(angles[2][1].bank, 0.0);
 }
 
-TEST(ZjBVHMotion, ChannelOrderZXYComposesAsRzRxRy)
-{
+TEST(ZjBVHMotion, ChannelOrderZXYComposesAsRzRxRy) {
     zj_TestFolder dir;
     const std::string file =
         "HIERARCHY\nROOT A\n{\nOFFSET 0 0 0\nCHANNELS 3 Zrotation Xrotation Yrotation\n"
@@ -144,8 +136,7 @@ TEST(ZjBVHMotion, ChannelOrderZXYComposesAsRzRxRy)
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[r][c], expected[r][c], 1e-9);
 }
 
-TEST(ZjBVHMotion, NextFrameAndSetFramePlaceTheJoints)
-{
+TEST(ZjBVHMotion, NextFrameAndSetFramePlaceTheJoints) {
     zj_TestFolder dir;
     zj_BVHMotion m;
     ASSERT_TRUE(m.readFile(dir.write("walk.bvh", kWalk)));
@@ -173,8 +164,7 @@ TEST(ZjBVHMotion, NextFrameAndSetFramePlaceTheJoints)
     expectNear(chest->getWorldPosition(), zj_Vector(2, 4, 6));
 }
 
-TEST(ZjBVHMotion, MotionWithoutFramesOrSectionsIsEmptyButReadable)
-{
+TEST(ZjBVHMotion, MotionWithoutFramesOrSectionsIsEmptyButReadable) {
     zj_TestFolder dir;
     zj_BVHMotion m;
     ASSERT_TRUE(m.readFile(dir.write("none.bvh", "just some text\nno sections\n")));
@@ -184,24 +174,27 @@ TEST(ZjBVHMotion, MotionWithoutFramesOrSectionsIsEmptyButReadable)
     EXPECT_EQ(m.getCurrentFrame(), 0);
 
     // Joints but zero frames: playing applies nothing and keeps the offsets.
-    ASSERT_TRUE(m.readFile(dir.write("zero.bvh",
-        "HIERARCHY\nROOT A\n{\nOFFSET 1 2 3\nCHANNELS 1 Xposition\n}\nMOTION\nFrames: 0\n"
-        "Frame Time: 0.01\n")));
+    ASSERT_TRUE(m.readFile(
+        dir.write("zero.bvh",
+                  "HIERARCHY\nROOT A\n{\nOFFSET 1 2 3\nCHANNELS 1 Xposition\n}\nMOTION\nFrames: 0\n"
+                  "Frame Time: 0.01\n")));
     EXPECT_EQ(m.getJointCount(), 1);
     EXPECT_EQ(m.nextFrame(), 0);
     m.setFrame(0);
     EXPECT_EQ(m.getJointModel(0)->getPosition(), zj_Vector(1, 2, 3));
 
     // A hierarchy alone is a motion without frames.
-    ASSERT_TRUE(m.readFile(dir.write("only.bvh",
-        "HIERARCHY\nROOT A\n{\nOFFSET 1 2 3\nCHANNELS 1 Xposition\n}\n")));
+    ASSERT_TRUE(
+        m.readFile(dir.write("only.bvh", "HIERARCHY\nROOT A\n{\nOFFSET 1 2 3\nCHANNELS 1 Xposition\n}\n")));
     EXPECT_EQ(m.getJointCount(), 1);
     EXPECT_EQ(m.getFrameCount(), 0);
 }
 
-TEST(ZjBVHMotion, MalformedFilesFailAndLeaveTheMotionEmpty)
-{
-    struct Case { const char* name; std::string text; };
+TEST(ZjBVHMotion, MalformedFilesFailAndLeaveTheMotionEmpty) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
     const std::string root = "HIERARCHY\nROOT A\n{\nOFFSET 0 0 0\nCHANNELS 2 Xposition Yposition\n}\n";
     const Case kCases[] = {
         {"MOTION straight after HIERARCHY", "HIERARCHY\nMOTION\nFrames: 0\nFrame Time: 1\n"},
@@ -237,8 +230,7 @@ TEST(ZjBVHMotion, MalformedFilesFailAndLeaveTheMotionEmpty)
     EXPECT_FALSE(m.readFile(dir.path("missing.bvh")));
 }
 
-TEST(ZjBVHMotion, ManyEndSitesTimesManyBlankFramesAreRefusedBeforeAllocating)
-{
+TEST(ZjBVHMotion, ManyEndSitesTimesManyBlankFramesAreRefusedBeforeAllocating) {
     // 3000 channel-less joints by 400,000 blank frame lines would need 1.2e9 samples from a
     // file of a few hundred kilobytes.
     std::string text = "HIERARCHY\n";
@@ -251,8 +243,7 @@ TEST(ZjBVHMotion, ManyEndSitesTimesManyBlankFramesAreRefusedBeforeAllocating)
     expectEmpty(m);
 }
 
-TEST(ZjBVHMotion, EveryTruncationReadsSafely)
-{
+TEST(ZjBVHMotion, EveryTruncationReadsSafely) {
     const std::string full = kWalk;
     zj_TestFolder dir;
     for (size_t n = 0; n <= full.size(); ++n) {
@@ -266,16 +257,14 @@ TEST(ZjBVHMotion, EveryTruncationReadsSafely)
         // Whatever was read can be played.
         for (int i = 0; i < 4; ++i) m.nextFrame();
         m.setFrame(m.getFrameCount());
-        for (const auto& list : m.getPositions())
-            EXPECT_EQ(int(list.size()), m.getFrameCount());
+        for (const auto& list : m.getPositions()) EXPECT_EQ(int(list.size()), m.getFrameCount());
     }
     zj_BVHMotion m;
     EXPECT_TRUE(m.readFile(dir.write("cut.bvh", full)));
     EXPECT_EQ(m.getFrameCount(), 3);
 }
 
-TEST(ZjBVHMotion, ClearDeletesTheJointModels)
-{
+TEST(ZjBVHMotion, ClearDeletesTheJointModels) {
     zj_TestFolder dir;
     zj_BVHMotion m;
     ASSERT_TRUE(m.readFile(dir.write("walk.bvh", kWalk)));

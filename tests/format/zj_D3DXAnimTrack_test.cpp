@@ -11,22 +11,19 @@
 
 namespace {
 
-zj_Matrix translation(double x, double y, double z)
-{
+zj_Matrix translation(double x, double y, double z) {
     zj_Matrix m;
     m.setTranslation(x, y, z);
     return m;
 }
 
-void expectMatrixNear(const zj_OrthoMatrix& a, const zj_OrthoMatrix& b, double tol = 1e-9)
-{
+void expectMatrixNear(const zj_OrthoMatrix& a, const zj_OrthoMatrix& b, double tol = 1e-9) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) EXPECT_NEAR(a[r][c], b[r][c], tol) << "at " << r << "," << c;
 }
 
 // Position keys (0,0,0) at 0 and (10,0,0) at 100.
-zj_D3DXAnimTrack slidingTrack()
-{
+zj_D3DXAnimTrack slidingTrack() {
     zj_D3DXAnimTrack track;
     track.resizePositionKeys(2);
     track.setPositionTime(0, 0);
@@ -38,9 +35,14 @@ zj_D3DXAnimTrack slidingTrack()
 
 }  // namespace
 
-TEST(ZjD3DXAnimTrack, FindKeyPicksTheSpanAndClampsAtBothEnds)
-{
-    struct Case { const char* name; std::vector<double> times; double t; unsigned index; double fraction; };
+TEST(ZjD3DXAnimTrack, FindKeyPicksTheSpanAndClampsAtBothEnds) {
+    struct Case {
+        const char* name;
+        std::vector<double> times;
+        double t;
+        unsigned index;
+        double fraction;
+    };
     const Case kCases[] = {
         {"halfway", {0, 100}, 50, 0, 0.5},
         {"just below the last key counts as the last", {0, 100}, 100 - 1e-9, 1, 0},
@@ -62,8 +64,7 @@ TEST(ZjD3DXAnimTrack, FindKeyPicksTheSpanAndClampsAtBothEnds)
     }
 }
 
-TEST(ZjD3DXAnimTrack, AccessorsIgnoreAndAnswerOutOfRangeIndices)
-{
+TEST(ZjD3DXAnimTrack, AccessorsIgnoreAndAnswerOutOfRangeIndices) {
     zj_D3DXAnimTrack track;
     track.resizeRotationKeys(2);
     track.resizeScaleKeys(1);
@@ -98,8 +99,7 @@ TEST(ZjD3DXAnimTrack, AccessorsIgnoreAndAnswerOutOfRangeIndices)
     EXPECT_EQ(track.getScaleKey(0), zj_Vector(0, 0, 0));
 }
 
-TEST(ZjD3DXAnimTrack, StartTimeNeedsAllKindsToStartTogether)
-{
+TEST(ZjD3DXAnimTrack, StartTimeNeedsAllKindsToStartTogether) {
     zj_D3DXAnimTrack track = slidingTrack();
     EXPECT_DOUBLE_EQ(track.getStartTime(), -1.0);  // no rotation keys: -1 against 0
 
@@ -116,8 +116,7 @@ TEST(ZjD3DXAnimTrack, StartTimeNeedsAllKindsToStartTogether)
     EXPECT_DOUBLE_EQ(empty.getStartTime(), -1.0);
 }
 
-TEST(ZjD3DXAnimTrack, EvaluateInterpolatesPositionAndScale)
-{
+TEST(ZjD3DXAnimTrack, EvaluateInterpolatesPositionAndScale) {
     zj_D3DXAnimTrack track = slidingTrack();
     track.resizeRotationKeys(1);
     track.setRotationKey(0, zj_Quaternion(1, 0, 0, 0));
@@ -148,8 +147,7 @@ TEST(ZjD3DXAnimTrack, EvaluateInterpolatesPositionAndScale)
     expectMatrixNear(none.getMatrix(), zj_Matrix());
 }
 
-TEST(ZjD3DXAnimTrack, EvaluateSlerpsRotationKeys)
-{
+TEST(ZjD3DXAnimTrack, EvaluateSlerpsRotationKeys) {
     // Identity at 0, a half turn of head (pi about -y, by the angle convention) at 100:
     // halfway is a quarter turn.
     zj_D3DXAnimTrack track;
@@ -166,8 +164,7 @@ TEST(ZjD3DXAnimTrack, EvaluateSlerpsRotationKeys)
     expectMatrixNear(track.getMatrix(), expected, 1e-9);
 }
 
-TEST(ZjD3DXAnimTrack, AllZeroRotationKeyGivesAFiniteMatrix)
-{
+TEST(ZjD3DXAnimTrack, AllZeroRotationKeyGivesAFiniteMatrix) {
     zj_D3DXAnimTrack track;
     track.resizeRotationKeys(2);
     track.setRotationTime(1, 10);
@@ -176,8 +173,7 @@ TEST(ZjD3DXAnimTrack, AllZeroRotationKeyGivesAFiniteMatrix)
         for (int c = 0; c < 4; ++c) EXPECT_TRUE(std::isfinite(track.getMatrix()[r][c]));
 }
 
-TEST(ZjD3DXSkinWeight, CountIndicesWeightsAndOffset)
-{
+TEST(ZjD3DXSkinWeight, CountIndicesWeightsAndOffset) {
     zj_D3DXSkinWeight w;
     EXPECT_EQ(w.getCount(), 0);
     w.setCount(3);
@@ -203,8 +199,7 @@ TEST(ZjD3DXSkinWeight, CountIndicesWeightsAndOffset)
     expectMatrixNear(w.getOffsetMatrix(), translation(5, 0, 0));
 }
 
-TEST(ZjD3DXFrame, CombinedAndSkinFollowParentLocalAndOffset)
-{
+TEST(ZjD3DXFrame, CombinedAndSkinFollowParentLocalAndOffset) {
     zj_D3DXFrame parent, child;
     parent.setLocalMatrix(translation(5, 0, 0));
     parent.update();
@@ -227,8 +222,7 @@ TEST(ZjD3DXFrame, CombinedAndSkinFollowParentLocalAndOffset)
     expectMatrixNear(child.getSkinMatrix(), translation(5, 1, 0));
 }
 
-TEST(ZjD3DXFrame, SetTimeUsesTheTrackOnlyFromItsCommonStart)
-{
+TEST(ZjD3DXFrame, SetTimeUsesTheTrackOnlyFromItsCommonStart) {
     zj_D3DXFrame parent, frame;
     parent.setLocalMatrix(translation(0, 0, 7));
     parent.update();

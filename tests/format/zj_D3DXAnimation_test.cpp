@@ -20,22 +20,18 @@ const char* const kIdentity = "1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0
 
 // Runs one body reader on `text` as the lines after a block header.
 template <class Read>
-bool readBody(const zj_TestFolder& dir, const std::string& text, Read read)
-{
+bool readBody(const zj_TestFolder& dir, const std::string& text, Read read) {
     zj_FilePtr in(std::fopen(dir.write("body.x", text).c_str(), "r"));
     EXPECT_TRUE(in);
     return in && read(in.get());
 }
 
-std::string skinBody(const std::string& name, const std::string& count,
-                     const std::string& indices, const std::string& weights)
-{
-    return "\"" + name + "\";\n" + count + ";\n" + indices + ";\n" + weights + ";\n" + kIdentity +
-           "}\n";
+std::string skinBody(const std::string& name, const std::string& count, const std::string& indices,
+                     const std::string& weights) {
+    return "\"" + name + "\";\n" + count + ";\n" + indices + ";\n" + weights + ";\n" + kIdentity + "}\n";
 }
 
-zj_Matrix translation(double x, double y, double z)
-{
+zj_Matrix translation(double x, double y, double z) {
     zj_Matrix m;
     m.setTranslation(x, y, z);
     return m;
@@ -48,8 +44,7 @@ public:
     zj_Tree tree{"_D3DXParser_root"};
 
     zj_TreeNode* add(zj_TreeNode* parent, const std::string& type, const std::string& name,
-                     const zj_Matrix& m = zj_Matrix())
-    {
+                     const zj_Matrix& m = zj_Matrix()) {
         zj_TreeNode* node = tree.addNode(parent ? parent : tree.getRoot(), type + " " + name);
         zj_D3DXBlock* block = new zj_D3DXBlock();
         block->setType(type);
@@ -62,16 +57,13 @@ public:
 };
 
 // Four vertices on the x axis, one triangle over the first three; vertex 3 is unused.
-void fillMesh(zj_D3DXMesh& mesh)
-{
-    mesh.inputPositions() = {zj_Vector(1, 0, 0), zj_Vector(2, 0, 0), zj_Vector(3, 0, 0),
-                             zj_Vector(4, 0, 0)};
+void fillMesh(zj_D3DXMesh& mesh) {
+    mesh.inputPositions() = {zj_Vector(1, 0, 0), zj_Vector(2, 0, 0), zj_Vector(3, 0, 0), zj_Vector(4, 0, 0)};
     mesh.inputFaces() = {{1, 2, 3}};
     mesh.buildOutput(-1);
 }
 
-void expectNear(const zj_FloatVector& a, const zj_Vector& b)
-{
+void expectNear(const zj_FloatVector& a, const zj_Vector& b) {
     EXPECT_NEAR(a.x, b.x, 1e-5);
     EXPECT_NEAR(a.y, b.y, 1e-5);
     EXPECT_NEAR(a.z, b.z, 1e-5);
@@ -79,8 +71,7 @@ void expectNear(const zj_FloatVector& a, const zj_Vector& b)
 
 }  // namespace
 
-TEST(ZjD3DXAnimation, SkinWeightsBodyGivesNameIndicesWeightsAndOffset)
-{
+TEST(ZjD3DXAnimation, SkinWeightsBodyGivesNameIndicesWeightsAndOffset) {
     zj_TestFolder dir;
     zj_D3DXAnimation anim;
     ASSERT_TRUE(readBody(dir, skinBody("Bone01", "2", "0, 3", "0.25, 0.75"),
@@ -102,9 +93,11 @@ TEST(ZjD3DXAnimation, SkinWeightsBodyGivesNameIndicesWeightsAndOffset)
     EXPECT_EQ(anim.getSkinWeight(1)->getOffsetMatrix(), translation(7, 8, 9));
 }
 
-TEST(ZjD3DXAnimation, MalformedSkinWeightsFailButKeepTheRecord)
-{
-    struct Case { const char* name; std::string text; };
+TEST(ZjD3DXAnimation, MalformedSkinWeightsFailButKeepTheRecord) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
     const Case kCases[] = {
         {"empty body", ""},
         {"count not integer", skinBody("B", "2.5", "0, 1", "0.5, 0.5")},
@@ -124,8 +117,7 @@ TEST(ZjD3DXAnimation, MalformedSkinWeightsFailButKeepTheRecord)
     }
 }
 
-TEST(ZjD3DXAnimation, AnimationKeysFillTheNewestTrack)
-{
+TEST(ZjD3DXAnimation, AnimationKeysFillTheNewestTrack) {
     zj_TestFolder dir;
     zj_D3DXAnimation anim;
     auto key = [&](const std::string& text) {
@@ -147,7 +139,10 @@ TEST(ZjD3DXAnimation, AnimationKeysFillTheNewestTrack)
     ASSERT_TRUE(key("2;\n1;\n0;3;4,5,6;;;\n"));
     EXPECT_EQ(track->getPositionKey(0), zj_Vector(4, 5, 6));
 
-    struct Case { const char* name; std::string text; };
+    struct Case {
+        const char* name;
+        std::string text;
+    };
     const Case kBad[] = {
         {"matrix keys", "4;\n1;\n0;16;1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;;;\n"},
         {"rotation with three values", "0;\n1;\n0;3;1,0,0;;;\n"},
@@ -165,8 +160,7 @@ TEST(ZjD3DXAnimation, AnimationKeysFillTheNewestTrack)
     EXPECT_EQ(track->getPositionKey(0), zj_Vector(1, 0, 0));
 }
 
-TEST(ZjD3DXAnimation, FrameReferenceNamesTheNewestTrack)
-{
+TEST(ZjD3DXAnimation, FrameReferenceNamesTheNewestTrack) {
     zj_D3DXAnimation anim;
     EXPECT_FALSE(anim.setTrackName("{ Bone01 }"));
     anim.addTrack();
@@ -176,8 +170,7 @@ TEST(ZjD3DXAnimation, FrameReferenceNamesTheNewestTrack)
     EXPECT_EQ(anim.getTrack(0)->getName(), "Bone01");
 }
 
-TEST(ZjD3DXAnimation, MakeFramesLinksFramesWeightsAndTracksByName)
-{
+TEST(ZjD3DXAnimation, MakeFramesLinksFramesWeightsAndTracksByName) {
     BlockTree blocks;
     zj_TreeNode* root = blocks.add(nullptr, "Frame", "Root", translation(5, 0, 0));
     zj_TreeNode* arm = blocks.add(root, "Frame", "Arm", translation(0, 1, 0));
@@ -213,8 +206,7 @@ TEST(ZjD3DXAnimation, MakeFramesLinksFramesWeightsAndTracksByName)
     EXPECT_EQ(noTree.getFrameCount(), 0);
 }
 
-TEST(ZjD3DXAnimation, WholeMeshBindingPosesByTheEnclosingFrame)
-{
+TEST(ZjD3DXAnimation, WholeMeshBindingPosesByTheEnclosingFrame) {
     BlockTree blocks;
     zj_TreeNode* body = blocks.add(nullptr, "Frame", "Body", translation(0, 0, 2));
     zj_TreeNode* plain = blocks.add(nullptr, "Header", "");
@@ -244,8 +236,7 @@ TEST(ZjD3DXAnimation, WholeMeshBindingPosesByTheEnclosingFrame)
     expectNear(anim.getSkinnedPosition(-1, zj_FloatVector(2, 0, 0)), zj_Vector(2, 0, 0));
 }
 
-TEST(ZjD3DXAnimation, WeightTableDropsTinyWeightsAndUnknownVertices)
-{
+TEST(ZjD3DXAnimation, WeightTableDropsTinyWeightsAndUnknownVertices) {
     BlockTree blocks;
     blocks.add(nullptr, "Frame", "A");
     blocks.add(nullptr, "Frame", "B", translation(10, 0, 0));
@@ -255,10 +246,10 @@ TEST(ZjD3DXAnimation, WeightTableDropsTinyWeightsAndUnknownVertices)
     ASSERT_TRUE(readBody(dir, skinBody("A", "4", "0, 1, 3, 99", "0.5, 1e-9, 1, 1"),
                          [&](std::FILE* f) { return anim.readSkinWeights(f); }));
     // B: vertex 0 half. C names no frame.
-    ASSERT_TRUE(readBody(dir, skinBody("B", "1", "0", "0.5"),
-                         [&](std::FILE* f) { return anim.readSkinWeights(f); }));
-    ASSERT_TRUE(readBody(dir, skinBody("C", "1", "2", "1"),
-                         [&](std::FILE* f) { return anim.readSkinWeights(f); }));
+    ASSERT_TRUE(
+        readBody(dir, skinBody("B", "1", "0", "0.5"), [&](std::FILE* f) { return anim.readSkinWeights(f); }));
+    ASSERT_TRUE(
+        readBody(dir, skinBody("C", "1", "2", "1"), [&](std::FILE* f) { return anim.readSkinWeights(f); }));
     anim.setTree(&blocks.tree);
     anim.makeFrames();
     zj_D3DXMesh mesh;
@@ -275,8 +266,7 @@ TEST(ZjD3DXAnimation, WeightTableDropsTinyWeightsAndUnknownVertices)
     expectNear(anim.getSkinnedPosition(1, zj_FloatVector(2, 0, 0)), zj_Vector(2, 0, 0));
 }
 
-TEST(ZjD3DXAnimation, TwoHalfWeightsOnIdentityKeepTheRestPosition)
-{
+TEST(ZjD3DXAnimation, TwoHalfWeightsOnIdentityKeepTheRestPosition) {
     BlockTree blocks;
     blocks.add(nullptr, "Frame", "A");
     blocks.add(nullptr, "Frame", "B");
@@ -293,8 +283,7 @@ TEST(ZjD3DXAnimation, TwoHalfWeightsOnIdentityKeepTheRestPosition)
     expectNear(anim.getSkinnedPosition(2, zj_FloatVector(3, 1, -2)), zj_Vector(3, 1, -2));
 }
 
-TEST(ZjD3DXAnimation, AttachMotionKeysEveryJointInMilliseconds)
-{
+TEST(ZjD3DXAnimation, AttachMotionKeysEveryJointInMilliseconds) {
     const std::string bvh =
         "HIERARCHY\nROOT Hips\n{\nOFFSET 0 0 0\nCHANNELS 3 Xposition Yposition Zposition\n"
         "JOINT Arm\n{\nOFFSET 0 1 0\nCHANNELS 1 Yrotation\nEnd Site\n{\nOFFSET 0 1 0\n}\n}\n}\n"
@@ -340,8 +329,7 @@ TEST(ZjD3DXAnimation, AttachMotionKeysEveryJointInMilliseconds)
     EXPECT_EQ(anim.getFrame(0)->getCombinedMatrix(), translation(1.5, 0, 0));
 }
 
-TEST(ZjD3DXAnimation, EveryTruncationOfTheBodiesReadsSafely)
-{
+TEST(ZjD3DXAnimation, EveryTruncationOfTheBodiesReadsSafely) {
     const std::string skin = skinBody("Bone01", "2", "0, 3", "0.25, 0.75");
     const std::string keys = "0;\n2;\n0;4;1.0,0.0,0.0,0.0;;,\n100;4;0.0,1.0,0.0,0.0;;;\n}\n";
     zj_TestFolder dir;

@@ -31,13 +31,13 @@ const fs::path kModels = fs::path(ZJ_TESTDATA_DIR) / "models" / "x";
 struct Case {
     const char* file;
     int vertices;
-    int triangles;            // after quads are split
+    int triangles;  // after quads are split
     std::vector<const char*> frames;
-    int skinRecords;          // SkinWeights blocks, or the one made for a mesh without any
-    int fileInfluences;       // entries of all records together
-    int weightPairs;          // influences that reach a vertex of the mesh
+    int skinRecords;     // SkinWeights blocks, or the one made for a mesh without any
+    int fileInfluences;  // entries of all records together
+    int weightPairs;     // influences that reach a vertex of the mesh
     int tracks;
-    int keysPerKind;          // rotation, scale and position keys over all tracks
+    int keysPerKind;  // rotation, scale and position keys over all tracks
 };
 
 const Case kCases[] = {
@@ -46,21 +46,19 @@ const Case kCases[] = {
     // Vertex index 1000000 on a 24-vertex mesh: that influence is dropped, the rest stay.
     {"malformed_skinweights_oob.x", 24, 12, {"Root", "Cube"}, 1, 24, 23, 0, 0},
     // Four SkinWeights records, of which only joint1 and joint2 name a frame of the file.
-    {"anim_test.x", 1720, 840, {"pCylinder1", "joint1", "joint2", "ikHandle1"}, 4, 6780, 3380,
-     4, 96},
+    {"anim_test.x", 1720, 840, {"pCylinder1", "joint1", "joint2", "ikHandle1"}, 4, 6780, 3380, 4, 96},
     // No skin: the whole mesh follows its frame through one record made for it.
     {"kwxport_test_cubewithvcolors.x", 24, 12, {"Box01"}, 1, 24, 24, 0, 0},
 };
 
-#define SKIP_WITHOUT_MODELS()                                                   \
+#define SKIP_WITHOUT_MODELS()                                                  \
     if (!fs::is_directory(kModels)) GTEST_SKIP() << "no " << kModels.string(); \
     static_assert(true, "")
 
 std::string pathOf(const char* file) { return (kModels / file).string(); }
 
 // The file's own vertex positions, as the reader takes them without posing.
-std::vector<zj_Vector> filePositions(const char* file)
-{
+std::vector<zj_Vector> filePositions(const char* file) {
     zj_RecordingTarget target;
     zj_D3DXParser reader;
     reader.setTarget(&target);
@@ -68,31 +66,25 @@ std::vector<zj_Vector> filePositions(const char* file)
     return target.positions;
 }
 
-int pairCount(const zj_D3DXAnimation& anim)
-{
+int pairCount(const zj_D3DXAnimation& anim) {
     int n = 0;
     for (int i = 0; i < anim.getWeightedVertexCount(); ++i) n += int(anim.getVertexWeights(i).size());
     return n;
 }
 
-double distance(const zj_Vector& a, const zj_Vector& b)
-{
-    return std::sqrt((a - b).squaredLength());
-}
+double distance(const zj_Vector& a, const zj_Vector& b) { return std::sqrt((a - b).squaredLength()); }
 
 // --- An independent pose: matrices from the keys by the textbook formulas ------------------
 
 using Mat = std::vector<std::vector<double>>;
 
-Mat identity()
-{
+Mat identity() {
     Mat m(4, std::vector<double>(4, 0.0));
     for (int i = 0; i < 4; ++i) m[i][i] = 1.0;
     return m;
 }
 
-Mat multiply(const Mat& a, const Mat& b)
-{
+Mat multiply(const Mat& a, const Mat& b) {
     Mat c(4, std::vector<double>(4, 0.0));
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
@@ -100,8 +92,7 @@ Mat multiply(const Mat& a, const Mat& b)
     return c;
 }
 
-Mat fromMatrix(const zj_Matrix& z)
-{
+Mat fromMatrix(const zj_Matrix& z) {
     Mat m = identity();
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) m[i][j] = z[i][j];
@@ -110,26 +101,34 @@ Mat fromMatrix(const zj_Matrix& z)
 
 // Key k of a track as translation . rotation . scale for column vectors. The controller keeps
 // the file's quaternion with its scalar negated, which is the rotation for column vectors.
-Mat keyMatrix(const zj_D3DXAnimTrack& track, int k)
-{
+Mat keyMatrix(const zj_D3DXAnimTrack& track, int k) {
     zj_Quaternion q = track.getRotationKey(k);
     const double n = std::sqrt(q.s * q.s + q.v.squaredLength());
     const double w = q.s / n, x = q.v.x / n, y = q.v.y / n, z = q.v.z / n;
     Mat r = identity();
-    r[0][0] = 1 - 2 * (y * y + z * z); r[0][1] = 2 * (x * y - w * z); r[0][2] = 2 * (x * z + w * y);
-    r[1][0] = 2 * (x * y + w * z); r[1][1] = 1 - 2 * (x * x + z * z); r[1][2] = 2 * (y * z - w * x);
-    r[2][0] = 2 * (x * z - w * y); r[2][1] = 2 * (y * z + w * x); r[2][2] = 1 - 2 * (x * x + y * y);
+    r[0][0] = 1 - 2 * (y * y + z * z);
+    r[0][1] = 2 * (x * y - w * z);
+    r[0][2] = 2 * (x * z + w * y);
+    r[1][0] = 2 * (x * y + w * z);
+    r[1][1] = 1 - 2 * (x * x + z * z);
+    r[1][2] = 2 * (y * z - w * x);
+    r[2][0] = 2 * (x * z - w * y);
+    r[2][1] = 2 * (y * z + w * x);
+    r[2][2] = 1 - 2 * (x * x + y * y);
     Mat s = identity();
     const zj_Vector sc = track.getScaleKey(k);
-    s[0][0] = sc.x; s[1][1] = sc.y; s[2][2] = sc.z;
+    s[0][0] = sc.x;
+    s[1][1] = sc.y;
+    s[2][2] = sc.z;
     Mat t = identity();
     const zj_Vector p = track.getPositionKey(k);
-    t[0][3] = p.x; t[1][3] = p.y; t[2][3] = p.z;
+    t[0][3] = p.x;
+    t[1][3] = p.y;
+    t[2][3] = p.z;
     return multiply(multiply(t, r), s);
 }
 
-zj_Vector apply(const Mat& m, const zj_Vector& p)
-{
+zj_Vector apply(const Mat& m, const zj_Vector& p) {
     return zj_Vector(m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
                      m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
                      m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]);
@@ -137,8 +136,7 @@ zj_Vector apply(const Mat& m, const zj_Vector& p)
 
 }  // namespace
 
-TEST(ZjD3DXConformance, CountsFramesAndInfluencesMatchTheFiles)
-{
+TEST(ZjD3DXConformance, CountsFramesAndInfluencesMatchTheFiles) {
     SKIP_WITHOUT_MODELS();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.file);
@@ -150,12 +148,10 @@ TEST(ZjD3DXConformance, CountsFramesAndInfluencesMatchTheFiles)
 
         const zj_D3DXAnimation& anim = *mesh.getAnimation();
         ASSERT_EQ(anim.getFrameCount(), int(c.frames.size()));
-        for (size_t i = 0; i < c.frames.size(); ++i)
-            EXPECT_EQ(anim.getFrame(int(i))->getName(), c.frames[i]);
+        for (size_t i = 0; i < c.frames.size(); ++i) EXPECT_EQ(anim.getFrame(int(i))->getName(), c.frames[i]);
         ASSERT_EQ(anim.getSkinWeightCount(), c.skinRecords);
         int influences = 0;
-        for (int i = 0; i < anim.getSkinWeightCount(); ++i)
-            influences += anim.getSkinWeight(i)->getCount();
+        for (int i = 0; i < anim.getSkinWeightCount(); ++i) influences += anim.getSkinWeight(i)->getCount();
         EXPECT_EQ(influences, c.fileInfluences);
         EXPECT_EQ(anim.getWeightedVertexCount(), c.vertices);
         EXPECT_EQ(pairCount(anim), c.weightPairs);
@@ -173,8 +169,7 @@ TEST(ZjD3DXConformance, CountsFramesAndInfluencesMatchTheFiles)
     }
 }
 
-TEST(ZjD3DXConformance, StaticPosesPlaceTheMeshesWhereTheirFramesSay)
-{
+TEST(ZjD3DXConformance, StaticPosesPlaceTheMeshesWhereTheirFramesSay) {
     SKIP_WITHOUT_MODELS();
     // The cube's frame and its bone's offset undo each other: the static pose is the file's.
     for (const char* file : {"test_cube_text.x", "malformed_skinweights_oob.x"}) {
@@ -202,8 +197,7 @@ TEST(ZjD3DXConformance, StaticPosesPlaceTheMeshesWhereTheirFramesSay)
     EXPECT_EQ(box[6], zj_Vector(0.492126, 0.984252, 0.492126));
 }
 
-TEST(ZjD3DXConformance, AnimatedCylinderRestsInItsBindPoseAndFollowsItsKeys)
-{
+TEST(ZjD3DXConformance, AnimatedCylinderRestsInItsBindPoseAndFollowsItsKeys) {
     SKIP_WITHOUT_MODELS();
     const std::vector<zj_Vector> rest = filePositions("anim_test.x");
     ASSERT_EQ(rest.size(), 1720u);
@@ -264,11 +258,13 @@ TEST(ZjD3DXConformance, AnimatedCylinderRestsInItsBindPoseAndFollowsItsKeys)
     }
 }
 
-TEST(ZjD3DXConformance, TexturedBoxSelectsMaterialsAndTakesItsCoordinates)
-{
+TEST(ZjD3DXConformance, TexturedBoxSelectsMaterialsAndTakesItsCoordinates) {
     SKIP_WITHOUT_MODELS();
     zj_Image image(64, 64);
-    struct Material { int index; int triangles; };
+    struct Material {
+        int index;
+        int triangles;
+    };
     for (const Material m : {Material{0, 2}, Material{1, 2}, Material{2, 8}, Material{-1, 12}}) {
         SCOPED_TRACE(m.index);
         zj_IFSTexture box(&image);
@@ -285,8 +281,7 @@ TEST(ZjD3DXConformance, TexturedBoxSelectsMaterialsAndTakesItsCoordinates)
     EXPECT_FALSE(none.loadD3DX(pathOf("kwxport_test_cubewithvcolors.x"), "Box02", -1));
 }
 
-TEST(ZjD3DXConformance, EveryLineTruncationOfARealFileReadsSafely)
-{
+TEST(ZjD3DXConformance, EveryLineTruncationOfARealFileReadsSafely) {
     SKIP_WITHOUT_MODELS();
     std::ifstream in(pathOf("test_cube_text.x"), std::ios::binary);
     std::stringstream whole;

@@ -9,17 +9,15 @@ namespace {
 using Faces = std::vector<std::vector<int>>;
 
 // Five vertices; a quad over 1..4 and a triangle over 1, 2, 5 (1-based).
-void fill(zj_D3DXMesh& mesh)
-{
-    mesh.inputPositions() = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0), zj_Vector(1, 1, 0),
-                             zj_Vector(0, 1, 0), zj_Vector(5, 5, 5)};
+void fill(zj_D3DXMesh& mesh) {
+    mesh.inputPositions() = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0), zj_Vector(1, 1, 0), zj_Vector(0, 1, 0),
+                             zj_Vector(5, 5, 5)};
     mesh.inputFaces() = {{1, 2, 3, 4}, {1, 2, 5}};
 }
 
 }  // namespace
 
-TEST(ZjD3DXMesh, QuadsSplitIntoTwoTrianglesAndUnusedVerticesDrop)
-{
+TEST(ZjD3DXMesh, QuadsSplitIntoTwoTrianglesAndUnusedVerticesDrop) {
     zj_D3DXMesh mesh;
     fill(mesh);
     mesh.inputFaces() = {{1, 2, 3, 4}};
@@ -36,8 +34,7 @@ TEST(ZjD3DXMesh, QuadsSplitIntoTwoTrianglesAndUnusedVerticesDrop)
     EXPECT_FLOAT_EQ(mesh.outputTexCoords()[1].v, 0.75f);
 }
 
-TEST(ZjD3DXMesh, RenumbersFacesToTheUsedVertices)
-{
+TEST(ZjD3DXMesh, RenumbersFacesToTheUsedVertices) {
     zj_D3DXMesh mesh;
     fill(mesh);
     mesh.inputFaces() = {{2, 5, 3}};
@@ -49,14 +46,16 @@ TEST(ZjD3DXMesh, RenumbersFacesToTheUsedVertices)
     EXPECT_EQ(mesh.outputTexCoords().size(), 3u);
 }
 
-TEST(ZjD3DXMesh, MaterialFilterAppliesOnlyWithOneEntryPerFace)
-{
-    struct Case { const char* name; std::vector<int> materials; int m; size_t triangles; };
+TEST(ZjD3DXMesh, MaterialFilterAppliesOnlyWithOneEntryPerFace) {
+    struct Case {
+        const char* name;
+        std::vector<int> materials;
+        int m;
+        size_t triangles;
+    };
     const Case kCases[] = {
-        {"material 1 only", {0, 1}, 1, 1},
-        {"material 0 only", {0, 1}, 0, 2},
-        {"all materials", {0, 1}, -1, 3},
-        {"short list means every face", {1}, 1, 3},
+        {"material 1 only", {0, 1}, 1, 1},      {"material 0 only", {0, 1}, 0, 2},
+        {"all materials", {0, 1}, -1, 3},       {"short list means every face", {1}, 1, 3},
         {"no list means every face", {}, 0, 3},
     };
     for (const Case& c : kCases) {
@@ -69,8 +68,7 @@ TEST(ZjD3DXMesh, MaterialFilterAppliesOnlyWithOneEntryPerFace)
     }
 }
 
-TEST(ZjD3DXMesh, FaceIndexOutsideTheVerticesStopsTheBuild)
-{
+TEST(ZjD3DXMesh, FaceIndexOutsideTheVerticesStopsTheBuild) {
     for (int bad : {0, 6, -3}) {
         SCOPED_TRACE(bad);
         zj_D3DXMesh mesh;
@@ -83,8 +81,7 @@ TEST(ZjD3DXMesh, FaceIndexOutsideTheVerticesStopsTheBuild)
     }
 }
 
-TEST(ZjD3DXMesh, ClearEmptiesEverything)
-{
+TEST(ZjD3DXMesh, ClearEmptiesEverything) {
     zj_D3DXMesh mesh;
     fill(mesh);
     mesh.buildOutput(-1);

@@ -22,8 +22,7 @@
 namespace {
 
 const std::string kHeader = "xof 0302txt 0032\n";
-const char* const kIdentity =
-    "1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;\n";
+const char* const kIdentity = "1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;\n";
 
 // Five vertices, the last used by no face; a quad of material 0 and a triangle of material 1.
 const std::string kVertices =
@@ -61,19 +60,18 @@ const std::string kMaterials =
     "      }\n"
     "    }\n";
 
-std::string meshBlock(const std::string& name, const std::string& inner = "")
-{
+std::string meshBlock(const std::string& name, const std::string& inner = "") {
     return "  Mesh " + name + " {\n" + kVertices + kFaces + inner + "  }\n";
 }
 
 // A frame "Root" holding a frame "Bone" (translated by (0, 2, 0)) and the mesh "Body",
 // whose vertex 1 follows Bone fully and vertex 2 by half; an animation set slides Bone from
 // (0, 0, 0) at tick 0 to (10, 0, 0) at tick 100.
-std::string skinnedFile()
-{
+std::string skinnedFile() {
     return kHeader +
            "Frame Root {\n"
-           "  FrameTransformMatrix {\n    " + kIdentity +
+           "  FrameTransformMatrix {\n    " +
+           kIdentity +
            "  }\n"
            "  Frame Bone {\n"
            "    FrameTransformMatrix {\n"
@@ -87,8 +85,8 @@ std::string skinnedFile()
                                  "      1,\n"
                                  "      2;\n"
                                  "      1.0,\n"
-                                 "      0.5;\n      " + kIdentity +
-                                 "    }\n") +
+                                 "      0.5;\n      " +
+                                 kIdentity + "    }\n") +
            "}\n"
            "AnimationSet Walk {\n"
            "  Animation {\n"
@@ -114,8 +112,7 @@ std::string skinnedFile()
 }
 
 // A plain mesh inside a frame translated by (0, 0, 3), without skin weights.
-std::string framedFile(const std::string& inner = "")
-{
+std::string framedFile(const std::string& inner = "") {
     return kHeader +
            "Frame Body {\n"
            "  FrameTransformMatrix {\n"
@@ -124,16 +121,14 @@ std::string framedFile(const std::string& inner = "")
            meshBlock("Cube", inner) + "}\n";
 }
 
-void expectNear(const zj_Vector& a, const zj_Vector& b)
-{
+void expectNear(const zj_Vector& a, const zj_Vector& b) {
     EXPECT_NEAR(a.x, b.x, 1e-5);
     EXPECT_NEAR(a.y, b.y, 1e-5);
     EXPECT_NEAR(a.z, b.z, 1e-5);
 }
 
 bool readInto(zj_ParserData& target, const std::string& path, const std::string& wanted = "",
-              int material = -1)
-{
+              int material = -1) {
     zj_D3DXParser reader;
     reader.setTarget(&target);
     return reader.readD3DXFile(path, wanted, material, 1);
@@ -141,9 +136,11 @@ bool readInto(zj_ParserData& target, const std::string& path, const std::string&
 
 }  // namespace
 
-TEST(ZjD3DXParser, HeaderNeedsXofATextVersionAndAFloatSize)
-{
-    struct Case { const char* line; bool ok; };
+TEST(ZjD3DXParser, HeaderNeedsXofATextVersionAndAFloatSize) {
+    struct Case {
+        const char* line;
+        bool ok;
+    };
     const Case kCases[] = {
         {"xof 0302txt 0032\n", true},
         {"XOF 0303TXT 0064\n", true},
@@ -166,8 +163,7 @@ TEST(ZjD3DXParser, HeaderNeedsXofATextVersionAndAFloatSize)
     EXPECT_FALSE(reader.checkHeader(dir.path("missing.x")));
 }
 
-TEST(ZjD3DXParser, BlockTreeKeepsHeadersTypesNamesAndMatrices)
-{
+TEST(ZjD3DXParser, BlockTreeKeepsHeadersTypesNamesAndMatrices) {
     zj_TestFolder dir;
     zj_RecordingTarget target;
     zj_D3DXParser reader;
@@ -191,8 +187,7 @@ TEST(ZjD3DXParser, BlockTreeKeepsHeadersTypesNamesAndMatrices)
     EXPECT_FALSE(zj_D3DXParser::hasBothBraces("Frame Bone {"));
 }
 
-TEST(ZjD3DXParser, DeliversTrianglesOfTheUsedVerticesOnly)
-{
+TEST(ZjD3DXParser, DeliversTrianglesOfTheUsedVerticesOnly) {
     zj_TestFolder dir;
     zj_RecordingTarget target;
     ASSERT_TRUE(readInto(target, dir.write("f.x", framedFile())));
@@ -206,13 +201,14 @@ TEST(ZjD3DXParser, DeliversTrianglesOfTheUsedVerticesOnly)
     EXPECT_EQ(target.positions[2], zj_Vector(1, 1, 0));
 }
 
-TEST(ZjD3DXParser, MeshIsChosenByItsOwnOrAnEnclosingBlockName)
-{
+TEST(ZjD3DXParser, MeshIsChosenByItsOwnOrAnEnclosingBlockName) {
     zj_TestFolder dir;
     const std::string path = dir.write("f.x", framedFile());
-    struct Case { const char* wanted; bool ok; };
-    const Case kCases[] = {{"", true}, {"Body", true}, {"Cube", true}, {"Other", false},
-                           {"body", false}};
+    struct Case {
+        const char* wanted;
+        bool ok;
+    };
+    const Case kCases[] = {{"", true}, {"Body", true}, {"Cube", true}, {"Other", false}, {"body", false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.wanted);
         zj_RecordingTarget target;
@@ -221,13 +217,13 @@ TEST(ZjD3DXParser, MeshIsChosenByItsOwnOrAnEnclosingBlockName)
     }
 }
 
-TEST(ZjD3DXParser, OnlyTheFirstSelectedMeshIsRead)
-{
+TEST(ZjD3DXParser, OnlyTheFirstSelectedMeshIsRead) {
     zj_TestFolder dir;
     // The second mesh has a single triangle and texture coordinates; none of it is read.
     const std::string second =
         "  Mesh Other {\n    3;\n    5.0;5.0;5.0;,\n    6.0;5.0;5.0;,\n    5.0;6.0;5.0;;\n"
-        "    1;\n    3;0,1,2;;\n" + kTexCoords + "  }\n";
+        "    1;\n    3;0,1,2;;\n" +
+        kTexCoords + "  }\n";
     const std::string text = kHeader + "Frame Body {\n" + meshBlock("Cube") + second + "}\n";
     zj_D3DXParser reader;
     zj_RecordingTarget target;
@@ -242,8 +238,7 @@ TEST(ZjD3DXParser, OnlyTheFirstSelectedMeshIsRead)
     EXPECT_EQ(other.positions[0], zj_Vector(5, 5, 5));
 }
 
-TEST(ZjD3DXParser, TextureCoordinatesAreStoredWithVFlipped)
-{
+TEST(ZjD3DXParser, TextureCoordinatesAreStoredWithVFlipped) {
     zj_TestFolder dir;
     zj_D3DXParser reader;
     zj_RecordingTarget target;
@@ -256,8 +251,7 @@ TEST(ZjD3DXParser, TextureCoordinatesAreStoredWithVFlipped)
     ASSERT_EQ(reader.getMesh()->outputTexCoords().size(), 4u);
 }
 
-TEST(ZjD3DXParser, MaterialIndexSelectsFacesOnlyWithOneEntryPerFace)
-{
+TEST(ZjD3DXParser, MaterialIndexSelectsFacesOnlyWithOneEntryPerFace) {
     zj_TestFolder dir;
     const std::string path = dir.write("m.x", framedFile(kMaterials));
     zj_RecordingTarget quadOnly, triangleOnly, all;
@@ -270,15 +264,13 @@ TEST(ZjD3DXParser, MaterialIndexSelectsFacesOnlyWithOneEntryPerFace)
     EXPECT_EQ(all.faces.size(), 3u);
 
     // A material list of one entry for two faces does not filter.
-    const std::string shortList =
-        "    MeshMaterialList {\n      2;\n      1;\n      1;;\n    }\n";
+    const std::string shortList = "    MeshMaterialList {\n      2;\n      1;\n      1;;\n    }\n";
     zj_RecordingTarget unfiltered;
     ASSERT_TRUE(readInto(unfiltered, dir.write("s.x", framedFile(shortList)), "", 1));
     EXPECT_EQ(unfiltered.faces.size(), 3u);
 }
 
-TEST(ZjD3DXParser, MeshWithoutSkinWeightsFollowsItsFrame)
-{
+TEST(ZjD3DXParser, MeshWithoutSkinWeightsFollowsItsFrame) {
     zj_TestFolder dir;
     zj_IndexFaceSet fs;
     ASSERT_TRUE(fs.loadD3DX(dir.write("f.x", framedFile()), "", 1));
@@ -295,8 +287,7 @@ TEST(ZjD3DXParser, MeshWithoutSkinWeightsFollowsItsFrame)
     EXPECT_EQ(anim->getWeightedVertexCount(), 4);
 }
 
-TEST(ZjD3DXParser, SkinnedMeshPosesByWeightsAndKeys)
-{
+TEST(ZjD3DXParser, SkinnedMeshPosesByWeightsAndKeys) {
     zj_TestFolder dir;
     zj_IndexFaceSet fs;
     ASSERT_TRUE(fs.loadD3DX(dir.write("s.x", skinnedFile()), "Body", 1));
@@ -323,8 +314,7 @@ TEST(ZjD3DXParser, SkinnedMeshPosesByWeightsAndKeys)
     expectNear(fs.getVertex(1), zj_Vector(11, 0, 0));
 }
 
-TEST(ZjD3DXParser, TexturedFaceSetGetsACoordinatePerCorner)
-{
+TEST(ZjD3DXParser, TexturedFaceSetGetsACoordinatePerCorner) {
     zj_TestFolder dir;
     const std::string path = dir.write("s.x", skinnedFile());
     zj_Image image(64, 64);
@@ -348,8 +338,7 @@ TEST(ZjD3DXParser, TexturedFaceSetGetsACoordinatePerCorner)
     EXPECT_TRUE(bare.getTextureCoordArray().empty());
 }
 
-TEST(ZjD3DXParser, MissingTextureCoordinatesReadAsZero)
-{
+TEST(ZjD3DXParser, MissingTextureCoordinatesReadAsZero) {
     zj_TestFolder dir;
     // Two coordinates for five vertices.
     const std::string shortCoords =
@@ -363,8 +352,7 @@ TEST(ZjD3DXParser, MissingTextureCoordinatesReadAsZero)
     EXPECT_EQ(texture.getTextureCoord(1, 2), zj_TextureCoord(0, 0));
 }
 
-TEST(ZjD3DXParser, FrameReferencesNameTracksOnlyInsideAnAnimationSet)
-{
+TEST(ZjD3DXParser, FrameReferencesNameTracksOnlyInsideAnAnimationSet) {
     zj_TestFolder dir;
     // "{ Bone }" outside the set, then an Animation whose reference comes after it.
     const std::string text = framedFile() +
@@ -381,8 +369,7 @@ TEST(ZjD3DXParser, FrameReferencesNameTracksOnlyInsideAnAnimationSet)
     EXPECT_EQ(anim->findFrame("Body")->getTrack(), anim->getTrack(0));
 }
 
-TEST(ZjD3DXParser, OpenBlocksAtTheEndAreFineButAnExtraBraceFails)
-{
+TEST(ZjD3DXParser, OpenBlocksAtTheEndAreFineButAnExtraBraceFails) {
     zj_TestFolder dir;
     std::string open = framedFile();
     open.erase(open.rfind('}'));  // Frame Body never closes
@@ -398,9 +385,11 @@ TEST(ZjD3DXParser, OpenBlocksAtTheEndAreFineButAnExtraBraceFails)
     EXPECT_FALSE(readInto(both, dir.write("joined2.x", joined + "}\n")));
 }
 
-TEST(ZjD3DXParser, MalformedFilesFail)
-{
-    struct Case { const char* name; std::string text; };
+TEST(ZjD3DXParser, MalformedFilesFail) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
     auto framed = [](const std::string& body) {
         return kHeader + "Frame Body {\n  Mesh Cube {\n" + body + "  }\n}\n";
     };
@@ -436,33 +425,37 @@ TEST(ZjD3DXParser, MalformedFilesFail)
          framed(three + tri + "    MeshMaterialList {\n      two;\n      1;\n      0;;\n    }\n")},
         {"negative material face count",
          framed(three + tri + "    MeshMaterialList {\n      1;\n      -1;\n      0;;\n    }\n")},
-        {"frame matrix at the top level",
-         kHeader + "FrameTransformMatrix {\n  " + kIdentity + "}\n" + "Frame B {\n" +
-             meshBlock("Cube") + "}\n"},
+        {"frame matrix at the top level", kHeader + "FrameTransformMatrix {\n  " + kIdentity + "}\n" +
+                                              "Frame B {\n" + meshBlock("Cube") + "}\n"},
         {"frame matrix of fifteen values",
-         kHeader + "Frame B {\n  FrameTransformMatrix {\n    1,0,0,0,0,1,0,0,0,0,1,0,0,0,0;;\n"
-                   "  }\n" + meshBlock("Cube") + "}\n"},
+         kHeader +
+             "Frame B {\n  FrameTransformMatrix {\n    1,0,0,0,0,1,0,0,0,0,1,0,0,0,0;;\n"
+             "  }\n" +
+             meshBlock("Cube") + "}\n"},
         {"frame matrix value not real",
-         kHeader + "Frame B {\n  FrameTransformMatrix {\n    1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,z;;\n"
-                   "  }\n" + meshBlock("Cube") + "}\n"},
+         kHeader +
+             "Frame B {\n  FrameTransformMatrix {\n    1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,z;;\n"
+             "  }\n" +
+             meshBlock("Cube") + "}\n"},
         {"skin weights cut short",
          framed(three + tri + "    SkinWeights {\n      \"Body\";\n      3;\n      0,1;\n    }\n")},
-        {"negative skin weight count",
-         framed(three + tri + "    SkinWeights {\n      \"Body\";\n      -2;\n      0,1;\n"
-                              "      1.0,1.0;\n      " + kIdentity + "    }\n")},
-        {"negative animation key count",
-         framed(three + tri) + "AnimationSet A {\n  Animation {\n    AnimationKey {\n"
-                               "      2;\n      -1;\n      0;3;0,0,0;;;\n    }\n  }\n}\n"},
-        {"matrix animation keys",
-         framed(three + tri) + "AnimationSet A {\n  Animation {\n    { Body }\n"
-                               "    AnimationKey {\n      4;\n      1;\n      0;16;" + kIdentity +
-             "    }\n  }\n}\n"},
+        {"negative skin weight count", framed(three + tri +
+                                              "    SkinWeights {\n      \"Body\";\n      -2;\n      0,1;\n"
+                                              "      1.0,1.0;\n      " +
+                                              kIdentity + "    }\n")},
+        {"negative animation key count", framed(three + tri) +
+                                             "AnimationSet A {\n  Animation {\n    AnimationKey {\n"
+                                             "      2;\n      -1;\n      0;3;0,0,0;;;\n    }\n  }\n}\n"},
+        {"matrix animation keys", framed(three + tri) +
+                                      "AnimationSet A {\n  Animation {\n    { Body }\n"
+                                      "    AnimationKey {\n      4;\n      1;\n      0;16;" +
+                                      kIdentity + "    }\n  }\n}\n"},
         {"animation key with a fractional time",
          framed(three + tri) + "AnimationSet A {\n  Animation {\n    AnimationKey {\n"
                                "      2;\n      1;\n      0.5;3;0,0,0;;;\n    }\n  }\n}\n"},
-        {"animation key before any animation",
-         framed(three + tri) + "AnimationSet A {\n  AnimationKey {\n      2;\n      1;\n"
-                               "      0;3;0,0,0;;;\n  }\n}\n"},
+        {"animation key before any animation", framed(three + tri) +
+                                                   "AnimationSet A {\n  AnimationKey {\n      2;\n      1;\n"
+                                                   "      0;3;0,0,0;;;\n  }\n}\n"},
     };
     zj_TestFolder dir;
     for (const Case& c : kCases) {
@@ -476,23 +469,21 @@ TEST(ZjD3DXParser, MalformedFilesFail)
     EXPECT_FALSE(fs.loadD3DX(dir.path("missing.x"), "", 1));
 }
 
-TEST(ZjD3DXParser, FailedReadKeepsTheFaceSetsMesh)
-{
+TEST(ZjD3DXParser, FailedReadKeepsTheFaceSetsMesh) {
     zj_TestFolder dir;
     zj_IndexFaceSet fs;
     ASSERT_TRUE(fs.loadD3DX(dir.write("good.x", framedFile()), "", 1));
     const zj_Vector before = fs.getVertex(2);
-    const std::string bad =
-        kHeader + "Frame Body {\n  Mesh Cube {\n    3;\n    0.0;0.0;0.0;,\n    1.0;0.0;0.0;,\n"
-                  "    0.0;1.0;0.0;;\n    1;\n    3;0,1,7;;\n  }\n}\n";
+    const std::string bad = kHeader +
+                            "Frame Body {\n  Mesh Cube {\n    3;\n    0.0;0.0;0.0;,\n    1.0;0.0;0.0;,\n"
+                            "    0.0;1.0;0.0;;\n    1;\n    3;0,1,7;;\n  }\n}\n";
     EXPECT_FALSE(fs.loadD3DX(dir.write("bad.x", bad), "", 1));
     EXPECT_EQ(fs.getFaceCount(), 3);
     EXPECT_EQ(fs.getVertexCount(), 4);
     expectNear(fs.getVertex(2), before);
 }
 
-TEST(ZjD3DXParser, NestingBeyondAThousandBlocksIsRefused)
-{
+TEST(ZjD3DXParser, NestingBeyondAThousandBlocksIsRefused) {
     zj_TestFolder dir;
     std::string deep = kHeader;
     // 999 frames, and the mesh as the thousandth level.
@@ -504,8 +495,7 @@ TEST(ZjD3DXParser, NestingBeyondAThousandBlocksIsRefused)
     EXPECT_FALSE(readInto(beyond, dir.write("deeper.x", deep + meshBlock("Cube"))));
 }
 
-TEST(ZjD3DXParser, SecondLoadAddsToTheController)
-{
+TEST(ZjD3DXParser, SecondLoadAddsToTheController) {
     zj_TestFolder dir;
     zj_IndexFaceSet fs;
     const std::string path = dir.write("s.x", skinnedFile());
@@ -516,8 +506,7 @@ TEST(ZjD3DXParser, SecondLoadAddsToTheController)
     EXPECT_EQ(fs.getAnimation()->getSkinWeightCount(), 2);
 }
 
-TEST(ZjD3DXParser, EveryTruncationReadsSafely)
-{
+TEST(ZjD3DXParser, EveryTruncationReadsSafely) {
     zj_TestFolder dir;
     const std::string text = skinnedFile();
     for (size_t n = 0; n < text.size(); ++n) {
@@ -534,8 +523,7 @@ TEST(ZjD3DXParser, EveryTruncationReadsSafely)
     }
 }
 
-TEST(ZjD3DXParser, PrintDumpsTheTreeAndTheMesh)
-{
+TEST(ZjD3DXParser, PrintDumpsTheTreeAndTheMesh) {
     zj_TestFolder dir;
     zj_D3DXParser reader;
     zj_RecordingTarget target;

@@ -62,8 +62,7 @@ const char kHRCH[] =
     "}\n";
 
 template <class Reader, class Read>
-bool readText(const std::string& text, zj_RecordingTarget& target, Read read)
-{
+bool readText(const std::string& text, zj_RecordingTarget& target, Read read) {
     zj_TestFolder dir;
     const std::string path = dir.write("model.txt", text);
     Reader reader;
@@ -71,29 +70,22 @@ bool readText(const std::string& text, zj_RecordingTarget& target, Read read)
     return read(reader, path);
 }
 
-bool readSMF(const std::string& text, zj_RecordingTarget& t)
-{
-    return readText<zj_SMFParser>(text, t, [](zj_SMFParser& r, const std::string& p) {
-        return r.readSMFFile(p);
-    });
+bool readSMF(const std::string& text, zj_RecordingTarget& t) {
+    return readText<zj_SMFParser>(text, t,
+                                  [](zj_SMFParser& r, const std::string& p) { return r.readSMFFile(p); });
 }
-bool readSTL(const std::string& text, zj_RecordingTarget& t, bool merge)
-{
-    return readText<zj_STLParser>(text, t, [merge](zj_STLParser& r, const std::string& p) {
-        return r.readSTLFile(p, merge, 0.001);
-    });
+bool readSTL(const std::string& text, zj_RecordingTarget& t, bool merge) {
+    return readText<zj_STLParser>(
+        text, t, [merge](zj_STLParser& r, const std::string& p) { return r.readSTLFile(p, merge, 0.001); });
 }
-bool readHRCH(const std::string& text, zj_RecordingTarget& t)
-{
-    return readText<zj_HRCHParser>(text, t, [](zj_HRCHParser& r, const std::string& p) {
-        return r.readHRCHFile(p);
-    });
+bool readHRCH(const std::string& text, zj_RecordingTarget& t) {
+    return readText<zj_HRCHParser>(text, t,
+                                   [](zj_HRCHParser& r, const std::string& p) { return r.readHRCHFile(p); });
 }
 
 // Every prefix of a valid file: no crash, and a build that happens names only its vertices.
 template <class Read>
-void sweepTruncations(const std::string& text, Read read)
-{
+void sweepTruncations(const std::string& text, Read read) {
     zj_TestFolder dir;
     for (size_t n = 0; n < text.size(); ++n) {
         SCOPED_TRACE(n);
@@ -108,8 +100,7 @@ void sweepTruncations(const std::string& text, Read read)
 
 }  // namespace
 
-TEST(ZjSMFParser, ReadsVerticesAndReversedFaces)
-{
+TEST(ZjSMFParser, ReadsVerticesAndReversedFaces) {
     zj_RecordingTarget t;
     ASSERT_TRUE(readSMF(kSMF, t));
     EXPECT_EQ(t.positions.size(), 4u);
@@ -120,54 +111,66 @@ TEST(ZjSMFParser, ReadsVerticesAndReversedFaces)
     EXPECT_EQ(t.prepares, 1);
 }
 
-TEST(ZjSMFParser, FaceLineRules)
-{
-    struct Case { const char* name; std::string faceLines; zj_FaceList faces; };
+TEST(ZjSMFParser, FaceLineRules) {
+    struct Case {
+        const char* name;
+        std::string faceLines;
+        zj_FaceList faces;
+    };
     const Case kCases[] = {
         {"a comma ends the index list", "f 1,2,3\nf 1 2 3\n", {{1}, {3, 2, 1}}},
         {"any line led by f is a face line", "  face 1 2 3\nf 2 3 4\n", {{3, 2, 1}, {4, 3, 2}}},
         {"minus signs are skipped", "f -1 -2 -3\nf 1 2 3\n", {{3, 2, 1}, {3, 2, 1}}},
         {"index 0 raises every index", "f 0 1 2\nf 1 2 3\n", {{3, 2, 1}, {4, 3, 2}}},
         {"a line without digits is no face", "f\nf 1 2 3\nf 2 3 4\n", {{3, 2, 1}, {4, 3, 2}}},
-        {"faces past the count are not read", "f 1 2 3\nf 2 3 4\nf 9 9 9\n",
-         {{3, 2, 1}, {4, 3, 2}}},
+        {"faces past the count are not read", "f 1 2 3\nf 2 3 4\nf 9 9 9\n", {{3, 2, 1}, {4, 3, 2}}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         zj_RecordingTarget t;
-        const std::string text = "#$vertices 4\n#$faces 2\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
-                                 "v 0 0 1\n" + c.faceLines;
+        const std::string text =
+            "#$vertices 4\n#$faces 2\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
+            "v 0 0 1\n" +
+            c.faceLines;
         ASSERT_TRUE(readSMF(text, t));
         EXPECT_EQ(t.faces, c.faces);
     }
 }
 
-TEST(ZjSMFParser, ExtraVertexLinesAreKept)
-{
+TEST(ZjSMFParser, ExtraVertexLinesAreKept) {
     zj_RecordingTarget t;
-    ASSERT_TRUE(readSMF("#$vertices 4\n#$faces 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
-                        "v 2 2 2\nf 1 2 3\n", t));
+    ASSERT_TRUE(
+        readSMF("#$vertices 4\n#$faces 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
+                "v 2 2 2\nf 1 2 3\n",
+                t));
     EXPECT_EQ(t.positions.size(), 5u);
 }
 
-TEST(ZjSMFParser, MalformedFilesFail)
-{
-    struct Case { const char* name; std::string text; };
+TEST(ZjSMFParser, MalformedFilesFail) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
     const Case kCases[] = {
         {"empty file", ""},
         {"no faces count line", "#$vertices 3\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"},
         {"faces count 0", "#$vertices 3\n#$faces 0\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"},
-        {"fewer vertices than counted", "#$vertices 4\n#$faces 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
-                                        "f 1 2 3\n"},
-        {"fewer faces than counted", "#$vertices 3\n#$faces 2\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
-                                     "f 1 2 3\n"},
+        {"fewer vertices than counted",
+         "#$vertices 4\n#$faces 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
+         "f 1 2 3\n"},
+        {"fewer faces than counted",
+         "#$vertices 3\n#$faces 2\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
+         "f 1 2 3\n"},
         {"negative vertex count", "#$vertices -1\n#$faces 1\nf 1 2 3\n"},
-        {"index beyond the vertices", "#$vertices 3\n#$faces 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
-                                      "f 1 2 4\n"},
-        {"index beyond int", "#$vertices 3\n#$faces 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
-                             "f 0 1 99999999999999\n"},
-        {"last line unterminated", "#$vertices 3\n#$faces 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
-                                   "f 1 2 3"},
+        {"index beyond the vertices",
+         "#$vertices 3\n#$faces 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
+         "f 1 2 4\n"},
+        {"index beyond int",
+         "#$vertices 3\n#$faces 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
+         "f 0 1 99999999999999\n"},
+        {"last line unterminated",
+         "#$vertices 3\n#$faces 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
+         "f 1 2 3"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -186,8 +189,7 @@ TEST(ZjSMFParser, MalformedFilesFail)
     EXPECT_EQ(t.prepares, 1);
 }
 
-TEST(ZjSMFParser, EveryTruncationIsSafe)
-{
+TEST(ZjSMFParser, EveryTruncationIsSafe) {
     sweepTruncations(kSMF, [](const std::string& path, zj_RecordingTarget& t) {
         zj_SMFParser r;
         r.setTarget(&t);
@@ -195,8 +197,7 @@ TEST(ZjSMFParser, EveryTruncationIsSafe)
     });
 }
 
-TEST(ZjSTLParser, ReadsFacetsWithAndWithoutMerge)
-{
+TEST(ZjSTLParser, ReadsFacetsWithAndWithoutMerge) {
     zj_RecordingTarget plain;
     ASSERT_TRUE(readSTL(kSTL, plain, false));
     EXPECT_EQ(plain.positions.size(), 6u);
@@ -211,19 +212,22 @@ TEST(ZjSTLParser, ReadsFacetsWithAndWithoutMerge)
     EXPECT_EQ(merged.buildFlag, 1);
 }
 
-TEST(ZjSTLParser, UpperCaseAndFourCornerFacets)
-{
+TEST(ZjSTLParser, UpperCaseAndFourCornerFacets) {
     zj_RecordingTarget t;
-    ASSERT_TRUE(readSTL("SOLID X\nFACET NORMAL 0 0 1\nOUTER LOOP\nVERTEX 0 0 0\n"
-                        "VERTEX 1 0 0\nVERTEX 1 1 0\nVERTEX 0 1 -2.5E0\nENDLOOP\nENDFACET\n"
-                        "vertex 9 9 9\nENDSOLID\n", t, false));
+    ASSERT_TRUE(
+        readSTL("SOLID X\nFACET NORMAL 0 0 1\nOUTER LOOP\nVERTEX 0 0 0\n"
+                "VERTEX 1 0 0\nVERTEX 1 1 0\nVERTEX 0 1 -2.5E0\nENDLOOP\nENDFACET\n"
+                "vertex 9 9 9\nENDSOLID\n",
+                t, false));
     EXPECT_EQ(t.faces, (zj_FaceList{{1, 2, 3, 4}}));
     EXPECT_EQ(t.positions[3], zj_Vector(0, 1, -2.5));
 }
 
-TEST(ZjSTLParser, MalformedFilesFail)
-{
-    struct Case { const char* name; std::string text; };
+TEST(ZjSTLParser, MalformedFilesFail) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
     const Case kCases[] = {
         {"empty file", ""},
         {"no solid header", "facet\n outer loop\n vertex 0 0 0\n endloop\n"},
@@ -240,8 +244,7 @@ TEST(ZjSTLParser, MalformedFilesFail)
     }
 }
 
-TEST(ZjSTLParser, KeywordsAreWholeWords)
-{
+TEST(ZjSTLParser, KeywordsAreWholeWords) {
     // A solid named router_2 holds "outer" and one named vertex_set "vertex"; neither is a
     // keyword, so both files read.
     std::string text = kSTL;
@@ -252,14 +255,15 @@ TEST(ZjSTLParser, KeywordsAreWholeWords)
     EXPECT_EQ(routed.faces.size(), 2u);
 
     zj_RecordingTarget named;
-    ASSERT_TRUE(readSTL("solid vertex_set\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"
-                        "vertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\nendsolid vertex_set\n"
-                        "outervertex 5 5 5\n", named, false));
+    ASSERT_TRUE(
+        readSTL("solid vertex_set\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"
+                "vertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\nendsolid vertex_set\n"
+                "outervertex 5 5 5\n",
+                named, false));
     EXPECT_EQ(named.positions.size(), 3u);
 }
 
-TEST(ZjSTLParser, BinaryFilesWithASolidHeaderAreRefused)
-{
+TEST(ZjSTLParser, BinaryFilesWithASolidHeaderAreRefused) {
     // An 80-byte header that starts with "solid", a facet count and one binary facet.
     std::string binary = "solid exported by a binary writer";
     binary.resize(80, ' ');
@@ -284,8 +288,7 @@ TEST(ZjSTLParser, BinaryFilesWithASolidHeaderAreRefused)
     EXPECT_EQ(l.faces.size(), 2u);
 }
 
-TEST(ZjSTLParser, EveryTruncationIsSafe)
-{
+TEST(ZjSTLParser, EveryTruncationIsSafe) {
     for (bool merge : {false, true}) {
         sweepTruncations(kSTL, [merge](const std::string& path, zj_RecordingTarget& t) {
             zj_STLParser r;
@@ -295,8 +298,7 @@ TEST(ZjSTLParser, EveryTruncationIsSafe)
     }
 }
 
-TEST(ZjHRCHParser, ReadsPositionsAndRebasedPolygons)
-{
+TEST(ZjHRCHParser, ReadsPositionsAndRebasedPolygons) {
     zj_RecordingTarget t;
     ASSERT_TRUE(readHRCH(kHRCH, t));
     EXPECT_EQ(t.positions.size(), 3u);
@@ -306,15 +308,17 @@ TEST(ZjHRCHParser, ReadsPositionsAndRebasedPolygons)
     EXPECT_TRUE(t.buildAfterPrepare);
 }
 
-TEST(ZjHRCHParser, MalformedFilesFailWithoutTouchingTheTarget)
-{
+TEST(ZjHRCHParser, MalformedFilesFailWithoutTouchingTheTarget) {
     const std::string good = kHRCH;
     auto replaced = [&](const std::string& from, const std::string& to) {
         std::string s = good;
         s.replace(s.find(from), from.size(), to);
         return s;
     };
-    struct Case { const char* name; std::string text; };
+    struct Case {
+        const char* name;
+        std::string text;
+    };
     const Case kCases[] = {
         {"wrong first line", replaced("HRCH: Softimage", "HRCH: Softimagf")},
         {"vertex count too high", replaced("vertices 3", "vertices 4")},
@@ -335,8 +339,7 @@ TEST(ZjHRCHParser, MalformedFilesFailWithoutTouchingTheTarget)
     }
 }
 
-TEST(ZjHRCHParser, EveryTruncationIsSafe)
-{
+TEST(ZjHRCHParser, EveryTruncationIsSafe) {
     sweepTruncations(kHRCH, [](const std::string& path, zj_RecordingTarget& t) {
         zj_HRCHParser r;
         r.setTarget(&t);

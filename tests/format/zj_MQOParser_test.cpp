@@ -24,18 +24,19 @@ const std::string kMaterials =
     "}\n";
 
 // Four vertices, the last unused by any face after filtering; a quad and a triangle.
-std::string object(const std::string& faceLines, const std::string& name = "obj1")
-{
-    return "Object \"" + name + "\" {\n"
+std::string object(const std::string& faceLines, const std::string& name = "obj1") {
+    return "Object \"" + name +
+           "\" {\n"
            "\tvertex 5 {\n"
            "\t\t0 0 0\n\t\t1 0 0\n\t\t1 1 0\n\t\t0 1 0\n\t\t9 9 9\n"
            "\t}\n"
-           "\tface 2 {\n" + faceLines + "\t}\n"
+           "\tface 2 {\n" +
+           faceLines +
+           "\t}\n"
            "}\n";
 }
 
-bool readData(const std::string& doc, zj_RecordingTarget& t, int filter = -1)
-{
+bool readData(const std::string& doc, zj_RecordingTarget& t, int filter = -1) {
     zj_MQOParser r;
     r.setTarget(&t);
     r.setMaterialMode(true);
@@ -44,8 +45,7 @@ bool readData(const std::string& doc, zj_RecordingTarget& t, int filter = -1)
 
 }  // namespace
 
-TEST(ZjMQOParser, FaceLinesBecomeReversedTriangles)
-{
+TEST(ZjMQOParser, FaceLinesBecomeReversedTriangles) {
     zj_RecordingTarget t;
     ASSERT_TRUE(readData(kMaterials + object("\t\t3 V(0 1 2) M(1)\n\t\t4 V(0 1 2 3)\n"), t));
     EXPECT_EQ(t.faces, (zj_FaceList{{3, 2, 1}, {3, 2, 1}, {3, 1, 4}}));
@@ -66,19 +66,18 @@ TEST(ZjMQOParser, FaceLinesBecomeReversedTriangles)
     EXPECT_FLOAT_EQ(t.getPaletteMaterial(1)->getAlpha(), 0.5f);
 }
 
-TEST(ZjMQOParser, MaterialFilterAndCompaction)
-{
+TEST(ZjMQOParser, MaterialFilterAndCompaction) {
     zj_RecordingTarget t;
     ASSERT_TRUE(readData(kMaterials + object("\t\t3 V(1 2 3) M(1)\n\t\t3 V(0 1 2) M(0)\n"
-                                             "\t\t3 V(0 1 3)\n"), t, 1));
+                                             "\t\t3 V(0 1 3)\n"),
+                         t, 1));
     // Only the M(1) face stays; its vertices 1, 2, 3 are renumbered from 1.
     EXPECT_EQ(t.faces, (zj_FaceList{{3, 2, 1}}));
     EXPECT_EQ(t.positions[0], zj_Vector(1, 0, 0));
     EXPECT_EQ(t.getMaterialCount(), 2);
 }
 
-TEST(ZjMQOParser, TextureCoordinatesAndSeparation)
-{
+TEST(ZjMQOParser, TextureCoordinatesAndSeparation) {
     const std::string faces =
         "\t\t3 V(0 1 2) UV(0 0 1 0 1 1)\n"
         "\t\t3 V(0 2 3) UV(0.5 0.5 1 1 0 1)\n";
@@ -97,10 +96,12 @@ TEST(ZjMQOParser, TextureCoordinatesAndSeparation)
     // Corners in their stored (reversed) order, v read as 1 - v: face 0 is vertices
     // (2, 1, 0), face 1 is (3, 2, 4) with 4 the copy of vertex 0.
     EXPECT_EQ(fs->getFaceIndices(1), (std::vector<int>{3, 2, 4}));
-    struct Corner { int face, corner; zj_TextureCoord uv; };
+    struct Corner {
+        int face, corner;
+        zj_TextureCoord uv;
+    };
     const Corner kCorners[] = {
-        {0, 0, {1, 0}}, {0, 1, {1, 1}}, {0, 2, {0, 1}},
-        {1, 0, {0, 0}}, {1, 1, {1, 0}}, {1, 2, {0.5, 0.5}},
+        {0, 0, {1, 0}}, {0, 1, {1, 1}}, {0, 2, {0, 1}}, {1, 0, {0, 0}}, {1, 1, {1, 0}}, {1, 2, {0.5, 0.5}},
     };
     for (const Corner& c : kCorners) {
         SCOPED_TRACE(testing::Message() << c.face << "/" << c.corner);
@@ -145,8 +146,7 @@ const std::string kBentFaces =
 
 }  // namespace
 
-TEST(ZjMQOParser, TexturedFaceSetLoadersReadSplitAndSmooth)
-{
+TEST(ZjMQOParser, TexturedFaceSetLoadersReadSplitAndSmooth) {
     zj_TestFolder dir;
     zj_Image image(64, 64);
     const std::string doc = kMaterials + object(kBentFaces);
@@ -187,12 +187,10 @@ TEST(ZjMQOParser, TexturedFaceSetLoadersReadSplitAndSmooth)
     EXPECT_TRUE(refused.getTextureCoordArray().empty());
 }
 
-TEST(ZjMQOParser, MeshTextureLoaderGivesEveryTriangleItsCorners)
-{
+TEST(ZjMQOParser, MeshTextureLoaderGivesEveryTriangleItsCorners) {
     zj_TestFolder dir;
-    const std::string path =
-        dir.write("m.mqo", kHeader + kMaterials +
-                               object("\t\t4 V(0 1 2 3) UV(0 0 1 0 1 1 0 1)\n\t\t3 V(0 1 2)\n"));
+    const std::string path = dir.write(
+        "m.mqo", kHeader + kMaterials + object("\t\t4 V(0 1 2 3) UV(0 0 1 0 1 1 0 1)\n\t\t3 V(0 1 2)\n"));
     for (bool separate : {true, false}) {
         SCOPED_TRACE(separate);
         zj_MeshTexture mesh;
@@ -210,18 +208,18 @@ TEST(ZjMQOParser, MeshTextureLoaderGivesEveryTriangleItsCorners)
     zj_MeshTexture kept;
     ASSERT_TRUE(kept.setTriNum(2));
     EXPECT_FALSE(kept.loadMQO(dir.path("missing.mqo"), "obj1", true));
-    EXPECT_FALSE(kept.loadMQO(dir.write("bad.mqo", kHeader + object("\t\t5 V(0 1 2 3 4)\n")),
-                              "obj1", true));
+    EXPECT_FALSE(kept.loadMQO(dir.write("bad.mqo", kHeader + object("\t\t5 V(0 1 2 3 4)\n")), "obj1", true));
     EXPECT_EQ(kept.getTriNum(), 2);
 }
 
-TEST(ZjMQOParser, MeshTextureGetsOneTrianglePerFace)
-{
+TEST(ZjMQOParser, MeshTextureGetsOneTrianglePerFace) {
     zj_MeshTexture mesh;
     zj_MQOParser r;
     r.setMeshTexture(&mesh);
     ASSERT_TRUE(r.readMQOData(object("\t\t4 V(0 1 2 3) UV(0 0 1 0 1 1 0 1)\n"
-                                     "\t\t3 V(0 1 2)\n").c_str(), "obj1", -1, 1));
+                                     "\t\t3 V(0 1 2)\n")
+                                  .c_str(),
+                              "obj1", -1, 1));
     ASSERT_EQ(mesh.getTriNum(), 3);
     EXPECT_EQ(mesh.getVertexPos(0, 0), zj_Vector(1, 1, 0));
     EXPECT_EQ(mesh.getTextureCoord(0, 0), zj_TextureCoord(1, 0));
@@ -229,9 +227,11 @@ TEST(ZjMQOParser, MeshTextureGetsOneTrianglePerFace)
     EXPECT_EQ(mesh.getTextureCoord(2, 1), zj_TextureCoord(0, 0));
 }
 
-TEST(ZjMQOParser, MalformedDocumentsFailWithoutTouchingTheTarget)
-{
-    struct Case { const char* name; std::string doc; };
+TEST(ZjMQOParser, MalformedDocumentsFailWithoutTouchingTheTarget) {
+    struct Case {
+        const char* name;
+        std::string doc;
+    };
     const Case kCases[] = {
         {"two-corner face", object("\t\t2 V(0 1)\n")},
         {"five-corner face", object("\t\t5 V(0 1 2 3 4)\n")},
@@ -247,10 +247,12 @@ TEST(ZjMQOParser, MalformedDocumentsFailWithoutTouchingTheTarget)
         {"negative vertex count", "Object \"obj1\" {\n\tvertex -1 {\n\t}\n}\n"},
         {"negative face count", "Object \"obj1\" {\n\tface -1 {\n\t}\n}\n"},
         {"bad material", "Material 1 {\n\t\"m\" col(1 1 1)\n}\n" + object("\t\t3 V(0 1 2)\n")},
-        {"cut inside the vertex chunk", "Object \"obj1\" {\n\tvertex 4 {\n\t\t0 0 0\n"
-                                        "\tface 1 {\n\t\t3 V(0 1 2)\n"},
-        {"vertex chunk open at the end", "Object \"obj1\" {\n\tvertex 3 {\n\t\t0 0 0\n\t\t1 0 0\n"
-                                         "\t\t0 1 0\n"},
+        {"cut inside the vertex chunk",
+         "Object \"obj1\" {\n\tvertex 4 {\n\t\t0 0 0\n"
+         "\tface 1 {\n\t\t3 V(0 1 2)\n"},
+        {"vertex chunk open at the end",
+         "Object \"obj1\" {\n\tvertex 3 {\n\t\t0 0 0\n\t\t1 0 0\n"
+         "\t\t0 1 0\n"},
         {"a closing brace with no chunk open", "}\n" + object("\t\t3 V(0 1 2)\n")},
         {"more closing braces than chunks", object("\t\t3 V(0 1 2)\n") + "}\n"},
         {"chunks nested too deep", std::string(2000, '{') + "\n" + std::string(3000, 'x')},
@@ -278,16 +280,15 @@ TEST(ZjMQOParser, MalformedDocumentsFailWithoutTouchingTheTarget)
     EXPECT_TRUE(both.readMQOData(object("\t\t3 V(0 1 2)\n").c_str(), "obj1", -1, 1));
 }
 
-TEST(ZjMQOParser, FilesNeedTheHeaderAndMemoryDoesNot)
-{
+TEST(ZjMQOParser, FilesNeedTheHeaderAndMemoryDoesNot) {
     zj_TestFolder dir;
     const std::string body = object("\t\t3 V(0 1 2)\n");
     zj_RecordingTarget t;
     zj_MQOParser r;
     r.setTarget(&t);
     EXPECT_FALSE(r.readMQOFile(dir.write("nohead.mqo", body), "obj1", -1, 1));
-    EXPECT_FALSE(r.readMQOFile(dir.write("v2.mqo", "Metasequoia Document\nFormat Text Ver 2.0\n"
-                                         + body), "obj1", -1, 1));
+    EXPECT_FALSE(r.readMQOFile(dir.write("v2.mqo", "Metasequoia Document\nFormat Text Ver 2.0\n" + body),
+                               "obj1", -1, 1));
     EXPECT_FALSE(r.readMQOFile(dir.path("missing.mqo"), "obj1", -1, 1));
     EXPECT_EQ(t.prepares, 0);
 
@@ -304,8 +305,7 @@ TEST(ZjMQOParser, FilesNeedTheHeaderAndMemoryDoesNot)
     EXPECT_EQ(other.getFaceCount(), 0);
 }
 
-TEST(ZjMQOParser, WriterRoundTripKeepsOrientation)
-{
+TEST(ZjMQOParser, WriterRoundTripKeepsOrientation) {
     zj_TestFolder dir;
     zj_IndexFaceSet quads;
     const std::vector<zj_Vector> points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
@@ -323,11 +323,10 @@ TEST(ZjMQOParser, WriterRoundTripKeepsOrientation)
     EXPECT_EQ(back.getFaceNormal(0, 0), quads.getFaceNormal(0, 0));
 }
 
-TEST(ZjMQOParser, EveryTruncationIsSafe)
-{
+TEST(ZjMQOParser, EveryTruncationIsSafe) {
     zj_TestFolder dir;
-    const std::string doc = kHeader + kMaterials +
-                            object("\t\t3 V(0 1 2) M(1) UV(0 0 1 0 1 1)\n\t\t4 V(0 1 2 3)\n");
+    const std::string doc =
+        kHeader + kMaterials + object("\t\t3 V(0 1 2) M(1) UV(0 0 1 0 1 1)\n\t\t4 V(0 1 2 3)\n");
     for (size_t n = 0; n < doc.size(); ++n) {
         SCOPED_TRACE(n);
         const std::string cut = doc.substr(0, n);

@@ -25,14 +25,12 @@ namespace {
 
 const std::string kModels = std::string(ZJ_TESTDATA_DIR) + "/models/";
 
-bool haveModels()
-{
+bool haveModels() {
     std::ifstream readme(kModels + "README.md");
     return bool(readme);
 }
 
-std::string slurp(const std::string& path)
-{
+std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -46,19 +44,18 @@ struct Box {
 struct Case {
     const char* file;
     Reader reader;
-    bool merge;           // STL, DXF, VRML: merge equal positions; MQO: separate mode
-    const char* object;   // MQO only
-    bool reads;           // false: the documented refusal
-    size_t positions;     // after merge, compaction or separation
+    bool merge;          // STL, DXF, VRML: merge equal positions; MQO: separate mode
+    const char* object;  // MQO only
+    bool reads;          // false: the documented refusal
+    size_t positions;    // after merge, compaction or separation
     size_t faces;
-    size_t corners;       // summed over the faces
+    size_t corners;  // summed over the faces
     bool checkBox;
     Box box;
     std::vector<zj_Vector> samples;  // positions that must be among the read ones
 };
 
-bool readInto(const Case& c, zj_RecordingTarget& t)
-{
+bool readInto(const Case& c, zj_RecordingTarget& t) {
     const std::string path = kModels + c.file;
     switch (c.reader) {
     case Reader::STL: {
@@ -88,8 +85,7 @@ bool readInto(const Case& c, zj_RecordingTarget& t)
 }
 
 // The README gives its figures to five or six decimals.
-void expectNear(const zj_Vector& got, const zj_Vector& want, double tol = 1e-5)
-{
+void expectNear(const zj_Vector& got, const zj_Vector& want, double tol = 1e-5) {
     EXPECT_NEAR(got.x, want.x, tol);
     EXPECT_NEAR(got.y, want.y, tol);
     EXPECT_NEAR(got.z, want.z, tol);
@@ -97,45 +93,113 @@ void expectNear(const zj_Vector& got, const zj_Vector& want, double tol = 1e-5)
 
 const Box kNoBox = {zj_Vector(), zj_Vector()};
 
-const std::vector<Case>& cases()
-{
+const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
         // stl/: merge off and on
-        {"stl/triangle.stl", Reader::STL, false, "", true, 3, 1, 3, true,
-         {zj_Vector(-1, -1, 0), zj_Vector(1, 1, 0)}, {zj_Vector(1, 1, 0), zj_Vector(0, -1, 0)}},
-        {"stl/triangle.stl", Reader::STL, true, "", true, 3, 1, 3, true,
-         {zj_Vector(-1, -1, 0), zj_Vector(1, 1, 0)}, {zj_Vector(-1, 1, 0)}},
+        {"stl/triangle.stl",
+         Reader::STL,
+         false,
+         "",
+         true,
+         3,
+         1,
+         3,
+         true,
+         {zj_Vector(-1, -1, 0), zj_Vector(1, 1, 0)},
+         {zj_Vector(1, 1, 0), zj_Vector(0, -1, 0)}},
+        {"stl/triangle.stl",
+         Reader::STL,
+         true,
+         "",
+         true,
+         3,
+         1,
+         3,
+         true,
+         {zj_Vector(-1, -1, 0), zj_Vector(1, 1, 0)},
+         {zj_Vector(-1, 1, 0)}},
         {"stl/triangle_with_two_solids.stl", Reader::STL, false, "", true, 6, 2, 6, false, kNoBox, {}},
         {"stl/triangle_with_two_solids.stl", Reader::STL, true, "", true, 6, 2, 6, false, kNoBox, {}},
         {"stl/triangle_with_empty_solid.stl", Reader::STL, false, "", true, 3, 1, 3, false, kNoBox, {}},
         {"stl/sphereWithHole.stl", Reader::STL, false, "", true, 855, 285, 855, false, kNoBox, {}},
         {"stl/sphereWithHole.stl", Reader::STL, true, "", true, 146, 285, 855, false, kNoBox, {}},
-        {"stl/Spider_ascii.stl", Reader::STL, false, "", true, 4104, 1368, 4104, true,
+        {"stl/Spider_ascii.stl",
+         Reader::STL,
+         false,
+         "",
+         true,
+         4104,
+         1368,
+         4104,
+         true,
          {zj_Vector(-3.1149, -4, -1.64933), zj_Vector(3.1149, 4, 1.64933)},
          {zj_Vector(0.907128, 0.646165, 0.795193), zj_Vector(1.856645, 0.887426, 1.218116)}},
-        {"stl/Spider_ascii.stl", Reader::STL, true, "", true, 722, 1368, 4104, true,
+        {"stl/Spider_ascii.stl",
+         Reader::STL,
+         true,
+         "",
+         true,
+         722,
+         1368,
+         4104,
+         true,
          {zj_Vector(-3.1149, -4, -1.64933), zj_Vector(3.1149, 4, 1.64933)},
          {zj_Vector(1.655401, 1.111567, 0.520398)}},
         // A binary file: this reader reads ASCII STL only.
         {"stl/Spider_binary.stl", Reader::STL, false, "", false, 0, 0, 0, false, kNoBox, {}},
 
         // dxf/
-        {"dxf/PinkEggFromLW.dxf", Reader::DXF, false, "", true, 1152, 288, 1152, true,
-         {zj_Vector(-2.15, -2.1, -2.5), zj_Vector(2.15, 2.1, 2.6)}, {}},
-        {"dxf/PinkEggFromLW.dxf", Reader::DXF, true, "", true, 266, 288, 1152, true,
-         {zj_Vector(-2.15, -2.1, -2.5), zj_Vector(2.15, 2.1, 2.6)}, {}},
+        {"dxf/PinkEggFromLW.dxf",
+         Reader::DXF,
+         false,
+         "",
+         true,
+         1152,
+         288,
+         1152,
+         true,
+         {zj_Vector(-2.15, -2.1, -2.5), zj_Vector(2.15, 2.1, 2.6)},
+         {}},
+        {"dxf/PinkEggFromLW.dxf",
+         Reader::DXF,
+         true,
+         "",
+         true,
+         266,
+         288,
+         1152,
+         true,
+         {zj_Vector(-2.15, -2.1, -2.5), zj_Vector(2.15, 2.1, 2.6)},
+         {}},
         // One quad and one triangle: read, though a face set refuses the mixed sizes (below).
         {"dxf/lineTest.dxf", Reader::DXF, false, "", true, 7, 2, 7, false, kNoBox, {}},
         // POINT entities only: no 3DFACE passes the header test.
         {"dxf/points.dxf", Reader::DXF, false, "", false, 0, 0, 0, false, kNoBox, {}},
 
         // wrl/
-        {"wrl/Wuson.wrl", Reader::VRML, false, "", true, 3205, 3732, 3 * 3732, true,
+        {"wrl/Wuson.wrl",
+         Reader::VRML,
+         false,
+         "",
+         true,
+         3205,
+         3732,
+         3 * 3732,
+         true,
          {zj_Vector(-0.459976, -1.62224, -1.51525), zj_Vector(0.459976, 1.62224, 0.000566)},
          {zj_Vector(0.0, -0.278299987316, -0.498178005219),
           zj_Vector(0.163313001394, -0.268687993288, -0.540615022182)}},
-        {"wrl/Wuson.wrl", Reader::VRML, true, "", true, 2117, 3732, 3 * 3732, true,
-         {zj_Vector(-0.459976, -1.62224, -1.51525), zj_Vector(0.459976, 1.62224, 0.000566)}, {}},
+        {"wrl/Wuson.wrl",
+         Reader::VRML,
+         true,
+         "",
+         true,
+         2117,
+         3732,
+         3 * 3732,
+         true,
+         {zj_Vector(-0.459976, -1.62224, -1.51525), zj_Vector(0.459976, 1.62224, 0.000566)},
+         {}},
         // 4 quads and 20 triangles: read, though a face set refuses the mixed sizes (below).
         {"wrl/creaseAngle.wrl", Reader::VRML, false, "", true, 21, 24, 4 * 4 + 20 * 3, false, kNoBox, {}},
         // Shapes 2 to 6 reach the first one's points through "coord USE": they have none of
@@ -148,22 +212,48 @@ const std::vector<Case>& cases()
         {"mqo/texture.mqo", Reader::MQOData, true, "obj1", true, 8, 12, 36, false, kNoBox, {}},
         {"mqo/multiple_objects.mqo", Reader::MQOData, false, "obj1", true, 8, 12, 36, false, kNoBox, {}},
         {"mqo/multiple_objects.mqo", Reader::MQOData, false, "obj2", true, 42, 80, 240, false, kNoBox, {}},
-        {"mqo/single_material_with_materialex2.mqo", Reader::MQOData, false, "obj1", true, 8, 12, 36,
-         false, kNoBox, {}},
+        {"mqo/single_material_with_materialex2.mqo",
+         Reader::MQOData,
+         false,
+         "obj1",
+         true,
+         8,
+         12,
+         36,
+         false,
+         kNoBox,
+         {}},
         {"mqo/mirrored_multiple_axes.mqo", Reader::MQOData, false, "obj1", true, 4, 2, 6, false, kNoBox, {}},
         // Binary BVertex data: the document in memory ends at its first NUL byte, inside that
         // chunk, so no text vertex or face chunk is read.
-        {"mqo/single_object_with_bvertex.mqo", Reader::MQOData, false, "obj1", true, 0, 0, 0, false,
-         kNoBox, {}},
+        {"mqo/single_object_with_bvertex.mqo",
+         Reader::MQOData,
+         false,
+         "obj1",
+         true,
+         0,
+         0,
+         0,
+         false,
+         kNoBox,
+         {}},
         // "2 V(8 9)" edge lines: a corner count of 2 fails the read.
-        {"mqo/single_object_with_edge.mqo", Reader::MQOData, false, "obj1", false, 0, 0, 0, false,
-         kNoBox, {}},
+        {"mqo/single_object_with_edge.mqo",
+         Reader::MQOData,
+         false,
+         "obj1",
+         false,
+         0,
+         0,
+         0,
+         false,
+         kNoBox,
+         {}},
     };
     return all;
 }
 
-const char* name(Reader r)
-{
+const char* name(Reader r) {
     switch (r) {
     case Reader::STL: return "STL";
     case Reader::DXF: return "DXF";
@@ -175,12 +265,10 @@ const char* name(Reader r)
 
 }  // namespace
 
-TEST(ZjModelConformance, EveryFileReadsAsItsReadmeSays)
-{
+TEST(ZjModelConformance, EveryFileReadsAsItsReadmeSays) {
     if (!haveModels()) GTEST_SKIP() << "no test data at " << kModels;
     for (const Case& c : cases()) {
-        SCOPED_TRACE(std::string(c.file) + " " + name(c.reader) + (c.merge ? " merge" : "") + " " +
-                     c.object);
+        SCOPED_TRACE(std::string(c.file) + " " + name(c.reader) + (c.merge ? " merge" : "") + " " + c.object);
         zj_RecordingTarget t;
         const bool read = readInto(c, t);
         ASSERT_EQ(read, c.reads);
@@ -204,15 +292,15 @@ TEST(ZjModelConformance, EveryFileReadsAsItsReadmeSays)
             expectNear(high, c.box.high);
         }
         for (const zj_Vector& s : c.samples) {
-            const bool found = std::any_of(t.positions.begin(), t.positions.end(),
-                                           [&](const zj_Vector& p) { return zj_Vector(p.x - s.x, p.y - s.y, p.z - s.z).length() < 1e-9; });
+            const bool found = std::any_of(t.positions.begin(), t.positions.end(), [&](const zj_Vector& p) {
+                return zj_Vector(p.x - s.x, p.y - s.y, p.z - s.z).length() < 1e-9;
+            });
             EXPECT_TRUE(found) << "(" << s.x << ", " << s.y << ", " << s.z << ")";
         }
     }
 }
 
-TEST(ZjModelConformance, FaceSetsRefuseMixedFaceSizes)
-{
+TEST(ZjModelConformance, FaceSetsRefuseMixedFaceSizes) {
     if (!haveModels()) GTEST_SKIP() << "no test data at " << kModels;
     zj_IndexFaceSet dxf;
     EXPECT_FALSE(dxf.loadDXF(kModels + "dxf/lineTest.dxf", false));
@@ -233,8 +321,7 @@ TEST(ZjModelConformance, FaceSetsRefuseMixedFaceSizes)
     }
 }
 
-TEST(ZjModelConformance, MetasequoiaFilesOfVersion11AreRefusedByTheFileReader)
-{
+TEST(ZjModelConformance, MetasequoiaFilesOfVersion11AreRefusedByTheFileReader) {
     if (!haveModels()) GTEST_SKIP() << "no test data at " << kModels;
     for (const char* file : {"normal.mqo", "texture.mqo", "multiple_objects.mqo",
                              "single_material_with_materialex2.mqo", "mirrored_multiple_axes.mqo"}) {
@@ -247,10 +334,15 @@ TEST(ZjModelConformance, MetasequoiaFilesOfVersion11AreRefusedByTheFileReader)
     }
 }
 
-TEST(ZjModelConformance, MotionFilesReadAsTheReadmeSays)
-{
+TEST(ZjModelConformance, MotionFilesReadAsTheReadmeSays) {
     if (!haveModels()) GTEST_SKIP() << "no test data at " << kModels;
-    struct Motion { const char* file; int joints; int frames; double frameTime; int channels; };
+    struct Motion {
+        const char* file;
+        int joints;
+        int frames;
+        double frameTime;
+        int channels;
+    };
     const Motion kMotions[] = {
         {"bvh/01_01_first120.bvh", 38, 120, 0.0083333, 96},
         {"bvh/Boxing_Toes_first100.bvh", 26, 100, 0.01, 66},

@@ -21,31 +21,24 @@ namespace {
 using FaceList = std::vector<std::vector<int>>;
 
 // Builds a face set from 1-based faces.
-void build(zj_IndexFaceSet& fs, const std::vector<zj_Vector>& points, const FaceList& faces)
-{
+void build(zj_IndexFaceSet& fs, const std::vector<zj_Vector>& points, const FaceList& faces) {
     ASSERT_TRUE(fs.buildFromLists(&points, &faces, nullptr, true));
 }
 
-void unitTriangle(zj_IndexFaceSet& fs)
-{
-    build(fs, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}});
-}
+void unitTriangle(zj_IndexFaceSet& fs) { build(fs, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}}); }
 
-void twoQuads(zj_IndexFaceSet& fs)
-{
+void twoQuads(zj_IndexFaceSet& fs) {
     build(fs, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}},
           {{1, 2, 3, 4}, {2, 5, 6, 3}});
 }
 
-bool contains(const std::string& text, const std::string& part)
-{
+bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
 }  // namespace
 
-TEST(ZjVRMLWriter, EmptyFaceSetGivesEmptyBlocks)
-{
+TEST(ZjVRMLWriter, EmptyFaceSetGivesEmptyBlocks) {
     zj_TestFolder dir;
     zj_IndexFaceSet fs;
     ASSERT_TRUE(fs.saveVRML(dir.path("e.wrl"), nullptr, false));
@@ -58,8 +51,7 @@ TEST(ZjVRMLWriter, EmptyFaceSetGivesEmptyBlocks)
     EXPECT_TRUE(contains(text, "\t\tNavigationInfo {\n\t\t\tspeed 5.0\n\t\t\ttype \"EXAMINE\"\n"));
 }
 
-TEST(ZjVRMLWriter, MaterialAndQuadSplit)
-{
+TEST(ZjVRMLWriter, MaterialAndQuadSplit) {
     zj_TestFolder dir;
     zj_IndexFaceSet fs;
     twoQuads(fs);
@@ -70,8 +62,9 @@ TEST(ZjVRMLWriter, MaterialAndQuadSplit)
     std::string text = zj_TestFolder::read(dir.path("q.wrl"));
     EXPECT_TRUE(contains(text, "\t\t\t\t\tshininess\t0.500000\n"));
     EXPECT_TRUE(contains(text, "\t\t\t\t\tdiffuseColor\t1.000000 0.500000 0.000000\n"));
-    EXPECT_TRUE(contains(text, "\t\t\t\t\t\t0, 1, 3, -1,\n\t\t\t\t\t\t3, 1, 2, -1,\n"
-                               "\t\t\t\t\t\t1, 4, 2, -1,\n\t\t\t\t\t\t2, 4, 5, -1\n\t\t\t\t]"));
+    EXPECT_TRUE(contains(text,
+                         "\t\t\t\t\t\t0, 1, 3, -1,\n\t\t\t\t\t\t3, 1, 2, -1,\n"
+                         "\t\t\t\t\t\t1, 4, 2, -1,\n\t\t\t\t\t\t2, 4, 5, -1\n\t\t\t\t]"));
     EXPECT_TRUE(contains(text, "\t\t\t\t\t\t2.000000 1.000000 0.000000\n\t\t\t\t\t]"));
 
     ASSERT_TRUE(fs.saveVRML(dir.path("w.wrl"), nullptr, false));
@@ -79,8 +72,7 @@ TEST(ZjVRMLWriter, MaterialAndQuadSplit)
     EXPECT_TRUE(contains(text, "\t\t\t\t\t\t0, 1, 2, 3, -1,\n\t\t\t\t\t\t1, 4, 5, 2, -1\n"));
 }
 
-TEST(ZjVRMLWriter, AnimatedDocument)
-{
+TEST(ZjVRMLWriter, AnimatedDocument) {
     zj_TestFolder dir;
     zj_IndexFaceSet fs;
     unitTriangle(fs);
@@ -88,13 +80,15 @@ TEST(ZjVRMLWriter, AnimatedDocument)
     const std::vector<zj_Vector> keys = {{1, 2, 3}, {4, 5, 6}};
     ASSERT_TRUE(fs.saveVRML(dir.path("a.wrl"), &times, &keys, nullptr, false));
     std::string text = zj_TestFolder::read(dir.path("a.wrl"));
-    EXPECT_TRUE(contains(text, "\t\tDEF CI CoordinateInterpolator {\n\t\t\tkey [\n"
-                               "\t\t\t\t0.000000,\n\t\t\t\t0.500000\n\t\t\t]\n"
-                               "\t\t\tkeyValue [\n\t\t\t\t1.000000 2.000000 3.000000,\n"
-                               "\t\t\t\t4.000000 5.000000 6.000000\n\t\t\t]\n\t\t}\n\t\tShape {"));
-    const std::string tail = "\t\tDEF TS TimeSensor {\n\t\t\tcycleInterval 5.0\n\t\t\tloop TRUE\n"
-                             "\t\t}\n\t]\n}\nROUTE CI.value_changed TO C.point\n"
-                             "ROUTE TS.fraction_changed TO CI.set_fraction\n";
+    EXPECT_TRUE(contains(text,
+                         "\t\tDEF CI CoordinateInterpolator {\n\t\t\tkey [\n"
+                         "\t\t\t\t0.000000,\n\t\t\t\t0.500000\n\t\t\t]\n"
+                         "\t\t\tkeyValue [\n\t\t\t\t1.000000 2.000000 3.000000,\n"
+                         "\t\t\t\t4.000000 5.000000 6.000000\n\t\t\t]\n\t\t}\n\t\tShape {"));
+    const std::string tail =
+        "\t\tDEF TS TimeSensor {\n\t\t\tcycleInterval 5.0\n\t\t\tloop TRUE\n"
+        "\t\t}\n\t]\n}\nROUTE CI.value_changed TO C.point\n"
+        "ROUTE TS.fraction_changed TO CI.set_fraction\n";
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 
     ASSERT_TRUE(fs.saveVRML(dir.path("b.wrl"), nullptr, &keys, nullptr, false));
@@ -109,8 +103,7 @@ TEST(ZjVRMLWriter, AnimatedDocument)
     EXPECT_TRUE(contains(text, "\t\t\tkey [\n\t\t\t]\n\t\t\tkeyValue [\n\t\t\t]\n"));
 }
 
-TEST(ZjVRMLWriter, RoundTripThroughTheReader)
-{
+TEST(ZjVRMLWriter, RoundTripThroughTheReader) {
     zj_TestFolder dir;
     zj_IndexFaceSet fs;
     twoQuads(fs);
@@ -136,8 +129,7 @@ TEST(ZjVRMLWriter, RoundTripThroughTheReader)
     EXPECT_EQ(split.getFaceType(), 1);
 }
 
-TEST(ZjSTLWriter, FacetsNormalsAndRoundTrip)
-{
+TEST(ZjSTLWriter, FacetsNormalsAndRoundTrip) {
     zj_TestFolder dir;
     zj_IndexFaceSet fs;
     unitTriangle(fs);
@@ -173,20 +165,19 @@ TEST(ZjSTLWriter, FacetsNormalsAndRoundTrip)
     EXPECT_EQ(back.getFaceType(), 2);
     for (int f = 0; f < 2; ++f)
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(back.getVertex(back.getFaceVertex(f, k)),
-                      quads.getVertex(quads.getFaceVertex(f, k)));
+            EXPECT_EQ(back.getVertex(back.getFaceVertex(f, k)), quads.getVertex(quads.getFaceVertex(f, k)));
 }
 
-TEST(ZjDXFWriter, TriangleFlagAndRoundTrip)
-{
+TEST(ZjDXFWriter, TriangleFlagAndRoundTrip) {
     zj_TestFolder dir;
     zj_IndexFaceSet fs;
     unitTriangle(fs);
     const std::string head = " 0\nSECTION\n 2\nENTITIES\n 999\nCreated By Zeljora ToolKit\n";
-    const std::string face = " 0\n3DFACE\n 8\nlayer1\n"
-                             " 10\n0.000000\n 20\n0.000000\n 30\n0.000000\n"
-                             " 11\n1.000000\n 21\n0.000000\n 31\n0.000000\n"
-                             " 12\n0.000000\n 22\n1.000000\n 32\n0.000000\n";
+    const std::string face =
+        " 0\n3DFACE\n 8\nlayer1\n"
+        " 10\n0.000000\n 20\n0.000000\n 30\n0.000000\n"
+        " 11\n1.000000\n 21\n0.000000\n 31\n0.000000\n"
+        " 12\n0.000000\n 22\n1.000000\n 32\n0.000000\n";
     const std::string repeat = " 13\n0.000000\n 23\n1.000000\n 33\n0.000000\n";
     const std::string tail = " 0\nENDSEC\n 0\nEOF\n";
     ASSERT_TRUE(fs.saveDXF(dir.path("f.dxf"), false));
@@ -212,8 +203,7 @@ TEST(ZjDXFWriter, TriangleFlagAndRoundTrip)
     EXPECT_EQ(backQuads.getVertexCount(), 6);
 }
 
-TEST(ZjMQOWriter, LinesAndDocument)
-{
+TEST(ZjMQOWriter, LinesAndDocument) {
     zj_TestFolder dir;
     zj_IndexFaceSet fs;
     build(fs, {{1, 2.5, -3}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{1, 2, 3}, {2, 3, 4}});
@@ -232,8 +222,7 @@ TEST(ZjMQOWriter, LinesAndDocument)
     EXPECT_EQ(w.getVertexLines().size(), 6u);
 }
 
-TEST(ZjModelWriters, FailuresMakeNoFileOrAnEmptyOne)
-{
+TEST(ZjModelWriters, FailuresMakeNoFileOrAnEmptyOne) {
     zj_TestFolder dir;
     zj_IndexFaceSet* noFaceSet = nullptr;
     zj_SolidBase* noSolid = nullptr;
@@ -266,8 +255,7 @@ namespace {
 
 // A face set whose every format is far larger than a C stream buffer, so a full disk shows
 // while writing and not only at the close.
-void largeGrid(zj_IndexFaceSet& fs)
-{
+void largeGrid(zj_IndexFaceSet& fs) {
     std::vector<zj_Vector> points;
     FaceList faces;
     const int n = 60;
@@ -281,8 +269,7 @@ void largeGrid(zj_IndexFaceSet& fs)
     build(fs, points, faces);
 }
 
-bool haveDevFull()
-{
+bool haveDevFull() {
     std::FILE* f = std::fopen("/dev/full", "w");
     if (!f) return false;
     std::fclose(f);
@@ -291,8 +278,7 @@ bool haveDevFull()
 
 }  // namespace
 
-TEST(ZjModelWriters, FullDiskIsReportedForFaceSets)
-{
+TEST(ZjModelWriters, FullDiskIsReportedForFaceSets) {
     if (!haveDevFull()) GTEST_SKIP() << "/dev/full is not available";
     zj_IndexFaceSet small;
     unitTriangle(small);
@@ -324,14 +310,12 @@ const std::vector<zj_Vector> kPyramid = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2,
 // Base seen from below, then the four sides, all counter-clockwise from outside.
 const FaceList kPyramidFaces = {{1, 4, 3, 2}, {1, 2, 5}, {2, 3, 5}, {3, 4, 5}, {4, 1, 5}};
 
-void buildSolid(TestSolid& s, const std::vector<zj_Vector>& points, const FaceList& faces)
-{
+void buildSolid(TestSolid& s, const std::vector<zj_Vector>& points, const FaceList& faces) {
     ASSERT_TRUE(s.buildFromLists(&points, &faces, nullptr, 1));
 }
 
 // Loop corners as 0-based output indices (vertex ID - 1 in a store without gaps).
-std::vector<std::vector<int>> loopCorners(TestSolid& s)
-{
+std::vector<std::vector<int>> loopCorners(TestSolid& s) {
     std::vector<std::vector<int>> out;
     for (zj_Loop* l = s.getNextLoop(nullptr); l; l = s.getNextLoop(l)) {
         out.emplace_back();
@@ -342,26 +326,27 @@ std::vector<std::vector<int>> loopCorners(TestSolid& s)
 
 }  // namespace
 
-TEST(ZjVRMLWriter, SolidIsWrittenByVertexRankAndLoopOrder)
-{
+TEST(ZjVRMLWriter, SolidIsWrittenByVertexRankAndLoopOrder) {
     zj_TestFolder dir;
     TestSolid solid;
     buildSolid(solid, kPyramid, kPyramidFaces);
     ASSERT_TRUE(solid.saveVRML(dir.path("p.wrl"), nullptr, true));
     const std::string text = zj_TestFolder::read(dir.path("p.wrl"));
-    EXPECT_TRUE(contains(text, "\t\t\t\t\tpoint [\n"
-                               "\t\t\t\t\t\t0.000000 0.000000 0.000000,\n"
-                               "\t\t\t\t\t\t2.000000 0.000000 0.000000,\n"
-                               "\t\t\t\t\t\t2.000000 2.000000 0.000000,\n"
-                               "\t\t\t\t\t\t0.000000 2.000000 0.000000,\n"
-                               "\t\t\t\t\t\t1.000000 1.000000 1.000000\n"
-                               "\t\t\t\t\t]\n\t\t\t\t}\n"));
+    EXPECT_TRUE(contains(text,
+                         "\t\t\t\t\tpoint [\n"
+                         "\t\t\t\t\t\t0.000000 0.000000 0.000000,\n"
+                         "\t\t\t\t\t\t2.000000 0.000000 0.000000,\n"
+                         "\t\t\t\t\t\t2.000000 2.000000 0.000000,\n"
+                         "\t\t\t\t\t\t0.000000 2.000000 0.000000,\n"
+                         "\t\t\t\t\t\t1.000000 1.000000 1.000000\n"
+                         "\t\t\t\t\t]\n\t\t\t\t}\n"));
     // The base quad is split into (c0, c1, c3) and (c3, c1, c2).
-    EXPECT_TRUE(contains(text, "\t\t\t\tcoordIndex [\n"
-                               "\t\t\t\t\t\t0, 3, 1, -1,\n\t\t\t\t\t\t1, 3, 2, -1,\n"
-                               "\t\t\t\t\t\t0, 1, 4, -1,\n\t\t\t\t\t\t1, 2, 4, -1,\n"
-                               "\t\t\t\t\t\t2, 3, 4, -1,\n\t\t\t\t\t\t3, 0, 4, -1\n"
-                               "\t\t\t\t]\n\t\t\t\tcolorPerVertex TRUE\n"));
+    EXPECT_TRUE(contains(text,
+                         "\t\t\t\tcoordIndex [\n"
+                         "\t\t\t\t\t\t0, 3, 1, -1,\n\t\t\t\t\t\t1, 3, 2, -1,\n"
+                         "\t\t\t\t\t\t0, 1, 4, -1,\n\t\t\t\t\t\t1, 2, 4, -1,\n"
+                         "\t\t\t\t\t\t2, 3, 4, -1,\n\t\t\t\t\t\t3, 0, 4, -1\n"
+                         "\t\t\t\t]\n\t\t\t\tcolorPerVertex TRUE\n"));
 
     // Animated, from the solid, and read back through the reader into another solid.
     const std::vector<double> times = {0.0};
@@ -379,34 +364,33 @@ TEST(ZjVRMLWriter, SolidIsWrittenByVertexRankAndLoopOrder)
     EXPECT_EQ(loopCorners(back), loopCorners(solid));
 }
 
-TEST(ZjVRMLWriter, SolidVertexGapsAndEmptySolids)
-{
+TEST(ZjVRMLWriter, SolidVertexGapsAndEmptySolids) {
     zj_TestFolder dir;
     // Vertices 3 and 4 take no part in the face; the operation that deletes an isolated
     // vertex leaves the IDs 1, 2, 5.
     TestSolid solid;
-    buildSolid(solid, {{0, 0, 0}, {9, 9, 9}, {8, 8, 8}, {7, 7, 7}, {0, 1, 0}},
-               {{1, 2, 5}});
+    buildSolid(solid, {{0, 0, 0}, {9, 9, 9}, {8, 8, 8}, {7, 7, 7}, {0, 1, 0}}, {{1, 2, 5}});
     ASSERT_TRUE(solid.deleteVertex(solid.getVertex(3)));
     ASSERT_TRUE(solid.deleteVertex(solid.getVertex(4)));
     ASSERT_TRUE(solid.saveVRML(dir.path("g.wrl"), nullptr, false));
     const std::string text = zj_TestFolder::read(dir.path("g.wrl"));
-    EXPECT_TRUE(contains(text, "\t\t\t\t\tpoint [\n\t\t\t\t\t\t0.000000 0.000000 0.000000,\n"
-                               "\t\t\t\t\t\t9.000000 9.000000 9.000000,\n"
-                               "\t\t\t\t\t\t0.000000 1.000000 0.000000\n\t\t\t\t\t]\n"));
+    EXPECT_TRUE(contains(text,
+                         "\t\t\t\t\tpoint [\n\t\t\t\t\t\t0.000000 0.000000 0.000000,\n"
+                         "\t\t\t\t\t\t9.000000 9.000000 9.000000,\n"
+                         "\t\t\t\t\t\t0.000000 1.000000 0.000000\n\t\t\t\t\t]\n"));
     EXPECT_TRUE(contains(text, "\t\t\t\tcoordIndex [\n\t\t\t\t\t\t0, 1, 2, -1\n\t\t\t\t]\n"));
 
     // Without any vertex there is no index list at all.
     TestSolid empty;
     ASSERT_TRUE(empty.saveVRML(dir.path("e.wrl"), nullptr, false));
     const std::string none = zj_TestFolder::read(dir.path("e.wrl"));
-    EXPECT_TRUE(contains(none, "\t\t\t\t\tpoint [\n\t\t\t\t\t]\n\t\t\t\t}\n"
-                               "\t\t\t\tcolorPerVertex TRUE\n"));
+    EXPECT_TRUE(contains(none,
+                         "\t\t\t\t\tpoint [\n\t\t\t\t\t]\n\t\t\t\t}\n"
+                         "\t\t\t\tcolorPerVertex TRUE\n"));
     EXPECT_FALSE(contains(none, "coordIndex"));
 }
 
-TEST(ZjSTLWriter, SolidFacetsCarryTheLoopNormals)
-{
+TEST(ZjSTLWriter, SolidFacetsCarryTheLoopNormals) {
     zj_TestFolder dir;
     TestSolid solid;
     buildSolid(solid, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}});
@@ -440,8 +424,7 @@ TEST(ZjSTLWriter, SolidFacetsCarryTheLoopNormals)
     }
 }
 
-TEST(ZjSTLWriter, SolidLoopWithoutNormalStopsTheWrite)
-{
+TEST(ZjSTLWriter, SolidLoopWithoutNormalStopsTheWrite) {
     zj_TestFolder dir;
     // Loop 2 lies on a line: it has no normal.
     TestSolid solid;
@@ -450,30 +433,32 @@ TEST(ZjSTLWriter, SolidLoopWithoutNormalStopsTheWrite)
     EXPECT_FALSE(solid.saveSTL(dir.path("n.stl")));
     const std::string text = zj_TestFolder::read(dir.path("n.stl"));
     EXPECT_EQ(text.compare(0, 13, "solid design\n"), 0);
-    EXPECT_TRUE(contains(text, "   vertex 0.000000e+00 1.000000e+00 0.000000e+00\n"
-                               "  endloop\n endfacet\n"));
+    EXPECT_TRUE(contains(text,
+                         "   vertex 0.000000e+00 1.000000e+00 0.000000e+00\n"
+                         "  endloop\n endfacet\n"));
     EXPECT_FALSE(contains(text, "2.000000e+00"));
     EXPECT_FALSE(contains(text, "endsolid"));
 }
 
-TEST(ZjDXFWriter, SolidLoopsAsFacesAndTheirLimit)
-{
+TEST(ZjDXFWriter, SolidLoopsAsFacesAndTheirLimit) {
     zj_TestFolder dir;
     TestSolid solid;
     buildSolid(solid, kPyramid, kPyramidFaces);
     ASSERT_TRUE(solid.saveDXF(dir.path("p.dxf"), false));
     const std::string text = zj_TestFolder::read(dir.path("p.dxf"));
     const std::string head = " 0\nSECTION\n 2\nENTITIES\n 999\nCreated By Zeljora ToolKit\n";
-    const std::string base = " 0\n3DFACE\n 8\nlayer1\n"
-                             " 10\n0.000000\n 20\n0.000000\n 30\n0.000000\n"
-                             " 11\n0.000000\n 21\n2.000000\n 31\n0.000000\n"
-                             " 12\n2.000000\n 22\n2.000000\n 32\n0.000000\n"
-                             " 13\n2.000000\n 23\n0.000000\n 33\n0.000000\n";
-    const std::string side = " 0\n3DFACE\n 8\nlayer1\n"
-                             " 10\n0.000000\n 20\n0.000000\n 30\n0.000000\n"
-                             " 11\n2.000000\n 21\n0.000000\n 31\n0.000000\n"
-                             " 12\n1.000000\n 22\n1.000000\n 32\n1.000000\n"
-                             " 13\n1.000000\n 23\n1.000000\n 33\n1.000000\n";
+    const std::string base =
+        " 0\n3DFACE\n 8\nlayer1\n"
+        " 10\n0.000000\n 20\n0.000000\n 30\n0.000000\n"
+        " 11\n0.000000\n 21\n2.000000\n 31\n0.000000\n"
+        " 12\n2.000000\n 22\n2.000000\n 32\n0.000000\n"
+        " 13\n2.000000\n 23\n0.000000\n 33\n0.000000\n";
+    const std::string side =
+        " 0\n3DFACE\n 8\nlayer1\n"
+        " 10\n0.000000\n 20\n0.000000\n 30\n0.000000\n"
+        " 11\n2.000000\n 21\n0.000000\n 31\n0.000000\n"
+        " 12\n1.000000\n 22\n1.000000\n 32\n1.000000\n"
+        " 13\n1.000000\n 23\n1.000000\n 33\n1.000000\n";
     EXPECT_EQ(text.compare(0, head.size() + base.size() + side.size(), head + base + side), 0);
     const std::string tail = " 0\nENDSEC\n 0\nEOF\n";
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
@@ -486,14 +471,12 @@ TEST(ZjDXFWriter, SolidLoopsAsFacesAndTheirLimit)
 
     // A pentagon has five corners: the write stops before it, without ENDSEC.
     TestSolid pentagon;
-    buildSolid(pentagon, {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 2, 0}, {-1, 1, 0}},
-               {{1, 2, 3, 4, 5}});
+    buildSolid(pentagon, {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 2, 0}, {-1, 1, 0}}, {{1, 2, 3, 4, 5}});
     EXPECT_FALSE(pentagon.saveDXF(dir.path("f.dxf"), true));
     EXPECT_EQ(zj_TestFolder::read(dir.path("f.dxf")), head);
 }
 
-TEST(ZjMQOWriter, SolidLinesFromLoopsAndTessellations)
-{
+TEST(ZjMQOWriter, SolidLinesFromLoopsAndTessellations) {
     zj_TestFolder dir;
     TestSolid solid;
     buildSolid(solid, kPyramid, kPyramidFaces);
@@ -513,8 +496,7 @@ TEST(ZjMQOWriter, SolidLinesFromLoopsAndTessellations)
     // A pentagon is written as the three triangles of its tessellation, whose mode comes
     // back as it was.
     TestSolid pentagon;
-    buildSolid(pentagon, {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 2, 0}, {-1, 1, 0}},
-               {{1, 2, 3, 4, 5}});
+    buildSolid(pentagon, {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 2, 0}, {-1, 1, 0}}, {{1, 2, 3, 4, 5}});
     zj_Loop* loop = pentagon.getLoop(1);
     ASSERT_NE(loop, nullptr);
     loop->setTesselateMode(false);
@@ -531,8 +513,7 @@ TEST(ZjMQOWriter, SolidLinesFromLoopsAndTessellations)
     for (int k = 0; k < 3; ++k) {
         char expected[64];
         std::snprintf(expected, sizeof expected, "\t\t3 V(%d %d %d) M(-1)",
-                      tv[std::size_t(t[3 * k + 2])]->getID() - 1,
-                      tv[std::size_t(t[3 * k + 1])]->getID() - 1,
+                      tv[std::size_t(t[3 * k + 2])]->getID() - 1, tv[std::size_t(t[3 * k + 1])]->getID() - 1,
                       tv[std::size_t(t[3 * k])]->getID() - 1);
         EXPECT_EQ(writer.getFaceLines()[std::size_t(k)], expected) << k;
     }
@@ -555,8 +536,7 @@ TEST(ZjMQOWriter, SolidLinesFromLoopsAndTessellations)
     EXPECT_EQ(writer.getFaceLines(), std::vector<std::string>{"\t\t3 V(2 1 0) M(-1)"});
 }
 
-TEST(ZjModelWriters, FullDiskIsReportedForSolids)
-{
+TEST(ZjModelWriters, FullDiskIsReportedForSolids) {
     if (!haveDevFull()) GTEST_SKIP() << "/dev/full is not available";
     TestSolid solid;
     buildSolid(solid, kPyramid, kPyramidFaces);

@@ -15,8 +15,7 @@
 
 #include "tests/format/zj_FormatTestFiles.h"
 
-TEST(ZjParserBase, PopTokenSkipsBaseSeparatorsAndLeavesTheStopper)
-{
+TEST(ZjParserBase, PopTokenSkipsBaseSeparatorsAndLeavesTheStopper) {
     std::string line = "  ,12, 3";
     EXPECT_EQ(zj_ParserBase::popToken(line, ""), "12");
     EXPECT_EQ(line, ", 3");
@@ -29,8 +28,7 @@ TEST(ZjParserBase, PopTokenSkipsBaseSeparatorsAndLeavesTheStopper)
     EXPECT_EQ(blanks, " \t\r\n,");
 }
 
-TEST(ZjParserBase, PopTokenReturnsExtraSeparatorsAsTokens)
-{
+TEST(ZjParserBase, PopTokenReturnsExtraSeparatorsAsTokens) {
     std::string line = "{a b}";
     std::vector<std::string> tokens;
     for (std::string t; !(t = zj_ParserBase::popToken(line, "{}")).empty();) tokens.push_back(t);
@@ -38,14 +36,18 @@ TEST(ZjParserBase, PopTokenReturnsExtraSeparatorsAsTokens)
 
     std::string mqo = "V(0 1 2)";
     tokens.clear();
-    for (std::string t; !(t = zj_ParserBase::popToken(mqo, "()[]{}")).empty();)
-        tokens.push_back(t);
+    for (std::string t; !(t = zj_ParserBase::popToken(mqo, "()[]{}")).empty();) tokens.push_back(t);
     EXPECT_EQ(tokens, (std::vector<std::string>{"V", "(", "0", "1", "2", ")"}));
 }
 
-TEST(ZjParserBase, FindWordMatchesWholeWordsOnly)
-{
-    struct Case { const char* name; std::string text; std::string word; int start; int at; };
+TEST(ZjParserBase, FindWordMatchesWholeWordsOnly) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string word;
+        int start;
+        int at;
+    };
     const Case kCases[] = {
         {"0 inside 10 is no word", " 10\n", "0", 0, -1},
         {"0 between blanks", " 0\n", "0", 0, 1},
@@ -64,8 +66,7 @@ TEST(ZjParserBase, FindWordMatchesWholeWordsOnly)
     }
 }
 
-TEST(ZjParserBase, TrimLowerAndCharacterClasses)
-{
+TEST(ZjParserBase, TrimLowerAndCharacterClasses) {
     std::string s = " \t a b \r\n";
     zj_ParserBase::trim(&s);
     EXPECT_EQ(s, "a b");
@@ -101,8 +102,7 @@ TEST(ZjParserBase, TrimLowerAndCharacterClasses)
     EXPECT_EQ(zj_ParserBase::countChars("{{a}", "{}"), 3);
 }
 
-TEST(ZjParserBase, ReadLineDropsALastLineWithoutBreak)
-{
+TEST(ZjParserBase, ReadLineDropsALastLineWithoutBreak) {
     zj_TestFolder dir;
     const std::string path = dir.write("lines.txt", "one\ntwo\nthree");
     zj_FilePtr in(std::fopen(path.c_str(), "r"));
@@ -117,8 +117,7 @@ TEST(ZjParserBase, ReadLineDropsALastLineWithoutBreak)
     EXPECT_FALSE(p.readLine(nullptr, line));
 }
 
-TEST(ZjParserBase, LongLinesComeBackInPieces)
-{
+TEST(ZjParserBase, LongLinesComeBackInPieces) {
     zj_TestFolder dir;
     const std::string path = dir.write("long.txt", std::string(70000, 'x') + "\n");
     zj_FilePtr in(std::fopen(path.c_str(), "r"));
@@ -130,8 +129,7 @@ TEST(ZjParserBase, LongLinesComeBackInPieces)
     EXPECT_EQ(line.size(), 70000u - 65534u + 1u);
 }
 
-TEST(ZjParserBase, GetTokenReadsOnAndCutsCommentMarkers)
-{
+TEST(ZjParserBase, GetTokenReadsOnAndCutsCommentMarkers) {
     zj_TestFolder dir;
     const std::string path = dir.write("tok.txt", "\n  a;b // note\n\nc\n");
     zj_FilePtr in(std::fopen(path.c_str(), "r"));
@@ -149,8 +147,7 @@ TEST(ZjParserBase, GetTokenReadsOnAndCutsCommentMarkers)
     EXPECT_EQ(acc, "keep \n");
 }
 
-TEST(ZjParserBase, BinaryValuesRoundTripAndSwap)
-{
+TEST(ZjParserBase, BinaryValuesRoundTripAndSwap) {
     zj_TestFolder dir;
     const std::string path = dir.path("bin.dat");
     const int ints[2] = {1, -7};
@@ -179,12 +176,10 @@ TEST(ZjParserBase, BinaryValuesRoundTripAndSwap)
 }
 
 // Comma-decimal locales that may be installed; the test needs one of them.
-const char* const kCommaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
-                                     "nl_NL.UTF-8", "ru_RU.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8",
-                                     "de_DE", "fr_FR"};
+const char* const kCommaLocales[] = {"de_DE.UTF-8", "de_DE.utf8",  "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8",
+                                     "ru_RU.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8", "de_DE",      "fr_FR"};
 
-TEST(ZjParserBase, NumbersParseTheSameWhateverTheNumericLocale)
-{
+TEST(ZjParserBase, NumbersParseTheSameWhateverTheNumericLocale) {
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
     const char* chosen = nullptr;
     for (const char* name : kCommaLocales) {
@@ -206,13 +201,20 @@ TEST(ZjParserBase, NumbersParseTheSameWhateverTheNumericLocale)
     std::setlocale(LC_NUMERIC, before.c_str());
 }
 
-TEST(ZjParserBase, NumberConversionsFollowTheCLibrary)
-{
-    struct Case { const char* text; double value; };
+TEST(ZjParserBase, NumberConversionsFollowTheCLibrary) {
+    struct Case {
+        const char* text;
+        double value;
+    };
     const Case kCases[] = {
-        {"  3.25", 3.25}, {"+4", 4}, {"-0.5x", -0.5}, {".5", 0.5}, {"5.", 5}, {"1e3", 1000},
-        {"1e", 1}, {"", 0}, {"abc", 0}, {"+-1", 0}, {"--1", 0}, {"0x10", 16}, {"1e400", HUGE_VAL},
-        {"-1e400", -HUGE_VAL}, {"1e-400", 0}, {"\t\n7", 7},
+        {"  3.25", 3.25},    {"+4", 4},
+        {"-0.5x", -0.5},     {".5", 0.5},
+        {"5.", 5},           {"1e3", 1000},
+        {"1e", 1},           {"", 0},
+        {"abc", 0},          {"+-1", 0},
+        {"--1", 0},          {"0x10", 16},
+        {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL},
+        {"1e-400", 0},       {"\t\n7", 7},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
@@ -222,17 +224,24 @@ TEST(ZjParserBase, NumberConversionsFollowTheCLibrary)
     EXPECT_TRUE(std::isnan(zj_ParserBase::parseDouble("nan")));
     EXPECT_EQ(zj_ParserBase::parseDouble("-inf"), -HUGE_VAL);
 
-    struct IntCase { const char* text; int value; };
-    const IntCase kInts[] = {{" 42", 42}, {"-7z", -7}, {"+3", 3}, {"x", 0}, {"99999999999", INT_MAX},
-                             {"-99999999999999999999999", INT_MIN}, {"12.9", 12}};
+    struct IntCase {
+        const char* text;
+        int value;
+    };
+    const IntCase kInts[] = {{" 42", 42},
+                             {"-7z", -7},
+                             {"+3", 3},
+                             {"x", 0},
+                             {"99999999999", INT_MAX},
+                             {"-99999999999999999999999", INT_MIN},
+                             {"12.9", 12}};
     for (const IntCase& c : kInts) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(zj_ParserBase::parseInt(c.text), c.value);
     }
 }
 
-TEST(ZjParserBase, DecimalNumbersMatchStrtodToTheBit)
-{
+TEST(ZjParserBase, DecimalNumbersMatchStrtodToTheBit) {
     // Random decimal texts of every length and exponent around the fast conversion's limits
     // (19 significant digits, 2^53, powers of ten up to 22), and beyond them.
     uint64_t state = 12345;

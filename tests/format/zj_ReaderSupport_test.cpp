@@ -14,8 +14,7 @@
 namespace {
 
 // Texts with long and short lines, CR, NUL bytes and with or without a last line break.
-std::string randomText(uint64_t seed)
-{
+std::string randomText(uint64_t seed) {
     uint64_t state = seed;
     auto next = [&]() {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -37,8 +36,7 @@ std::string randomText(uint64_t seed)
 
 }  // namespace
 
-TEST(ZjLineReader, GivesTheLinesOfTheCLineReader)
-{
+TEST(ZjLineReader, GivesTheLinesOfTheCLineReader) {
     zj_TestFolder dir;
     for (uint64_t seed = 1; seed <= 60; ++seed) {
         SCOPED_TRACE(seed);
@@ -66,8 +64,7 @@ TEST(ZjLineReader, GivesTheLinesOfTheCLineReader)
     }
 }
 
-TEST(ZjLineReader, KeepsTheDroppedTailAndSeesNulBytes)
-{
+TEST(ZjLineReader, KeepsTheDroppedTailAndSeesNulBytes) {
     zj_TestFolder dir;
     zj_FilePtr in(std::fopen(dir.write("t.txt", std::string("one\ntw\0o\nend", 12)).c_str(), "r"));
     zj_detail::LineReader reader(in.get());
@@ -82,8 +79,7 @@ TEST(ZjLineReader, KeepsTheDroppedTailAndSeesNulBytes)
     EXPECT_EQ(reader.streamSize(), 12u);
 }
 
-TEST(ZjTokenCursor, TakesThePopTokenTokens)
-{
+TEST(ZjTokenCursor, TakesThePopTokenTokens) {
     const char* const kLines[] = {"  ,12, 3", "{a b}", "a{b}c ,, d\t\r\n", "", " \t ", "x(1 2)[3]"};
     for (const char* extra : {"", "{}", "()[]{}"}) {
         for (const char* text : kLines) {

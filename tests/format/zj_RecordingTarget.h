@@ -15,8 +15,7 @@ public:
     zj_RecordingTarget() : zj_NoFileSlots(ZJ_SHAPE) { setMatAdmin(&palette); }
 
     bool buildFromLists(const std::vector<zj_Vector>* p, const std::vector<std::vector<int>>* f,
-                        const std::vector<int>* m, int flag) override
-    {
+                        const std::vector<int>* m, int flag) override {
         ++builds;
         buildAfterPrepare = prepares > 0;
         positions = p ? *p : std::vector<zj_Vector>();
@@ -27,7 +26,6 @@ public:
         return result;
     }
     void prepareBuild() override { ++prepares; }
-
 
     bool result = true;
     int builds = 0;
@@ -46,8 +44,7 @@ private:
 using zj_FaceList = std::vector<std::vector<int>>;
 
 // Every face index of a build names one of the built positions (1-based).
-inline bool zj_facesInRange(const zj_RecordingTarget& t)
-{
+inline bool zj_facesInRange(const zj_RecordingTarget& t) {
     for (const std::vector<int>& face : t.faces)
         for (int i : face)
             if (i < 1 || size_t(i) > t.positions.size()) return false;

@@ -53,8 +53,7 @@ const char kTwoShapes[] =
     "\t]\n"
     "}\n";
 
-bool readVRML(const std::string& text, zj_RecordingTarget& t, bool materialMode, bool merge)
-{
+bool readVRML(const std::string& text, zj_RecordingTarget& t, bool materialMode, bool merge) {
     zj_TestFolder dir;
     zj_VRMLParser r;
     r.setTarget(&t);
@@ -63,8 +62,7 @@ bool readVRML(const std::string& text, zj_RecordingTarget& t, bool materialMode,
 
 }  // namespace
 
-TEST(ZjVRMLParser, ReadsShapesPointsFacesAndMaterials)
-{
+TEST(ZjVRMLParser, ReadsShapesPointsFacesAndMaterials) {
     zj_RecordingTarget t;
     ASSERT_TRUE(readVRML(kTwoShapes, t, true, false));
     EXPECT_EQ(t.positions.size(), 6u);
@@ -85,8 +83,7 @@ TEST(ZjVRMLParser, ReadsShapesPointsFacesAndMaterials)
     EXPECT_EQ(t.getPaletteMode(), 2);
 }
 
-TEST(ZjVRMLParser, MergeSharesPointsAcrossShapes)
-{
+TEST(ZjVRMLParser, MergeSharesPointsAcrossShapes) {
     zj_RecordingTarget t;
     ASSERT_TRUE(readVRML(kTwoShapes, t, false, true));
     EXPECT_EQ(t.positions.size(), 4u);
@@ -96,8 +93,7 @@ TEST(ZjVRMLParser, MergeSharesPointsAcrossShapes)
     EXPECT_EQ(t.buildFlag, 1);
 }
 
-TEST(ZjVRMLParser, WordsAreWholeAndCaseSensitive)
-{
+TEST(ZjVRMLParser, WordsAreWholeAndCaseSensitive) {
     const std::string text =
         "#VRML V2.0 utf8\n"
         "ShapeHints { }\n"
@@ -118,22 +114,25 @@ TEST(ZjVRMLParser, WordsAreWholeAndCaseSensitive)
     EXPECT_EQ(t.getPaletteMode(), 1);
 }
 
-TEST(ZjVRMLParser, MalformedFilesFail)
-{
+TEST(ZjVRMLParser, MalformedFilesFail) {
     const std::string good = kTwoShapes;
     auto replaced = [&](const std::string& from, const std::string& to) {
         std::string s = good;
         s.replace(s.find(from), from.size(), to);
         return s;
     };
-    struct Case { const char* name; std::string text; bool prepared; };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool prepared;
+    };
     const Case kCases[] = {
         {"empty file", "", false},
         {"VRML 1.0 header", replaced("V2.0", "V1.0"), false},
         {"index beyond the shape's points", replaced("0, 1, 2, -1\n", "0, 1, 3, -1\n"), false},
         {"index below -1", replaced("0, 1, 2, -1\n", "0, -2, 1, -1\n"), false},
-        {"faces of mixed sizes are refused by the build", replaced("0, 1, 2, -1\n",
-                                                                   "0, 1, 2, 0, -1\n"), true},
+        {"faces of mixed sizes are refused by the build", replaced("0, 1, 2, -1\n", "0, 1, 2, 0, -1\n"),
+         true},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -144,8 +143,7 @@ TEST(ZjVRMLParser, MalformedFilesFail)
     }
 }
 
-TEST(ZjVRMLParser, ListsAreBoundedByTheirOwnNode)
-{
+TEST(ZjVRMLParser, ListsAreBoundedByTheirOwnNode) {
     const std::string good = kTwoShapes;
     auto replaced = [&](const std::string& from, const std::string& to) {
         std::string s = good;
@@ -170,34 +168,33 @@ TEST(ZjVRMLParser, ListsAreBoundedByTheirOwnNode)
     // A point list without "]" ends at its node's "}" and fails the read instead of taking
     // the coordIndex numbers as points.
     zj_RecordingTarget noClose;
-    EXPECT_FALSE(readVRML(replaced("\t\t\t\t\t]\n\t\t\t\t}\n\t\t\t\tcoordIndex [\n",
-                                   "\t\t\t\t}\n\t\t\t\tcoordIndex [\n"),
-                          noClose, false, false));
+    EXPECT_FALSE(readVRML(
+        replaced("\t\t\t\t\t]\n\t\t\t\t}\n\t\t\t\tcoordIndex [\n", "\t\t\t\t}\n\t\t\t\tcoordIndex [\n"),
+        noClose, false, false));
     EXPECT_EQ(noClose.builds, 0);
 
     // A coordIndex without "[" gives no faces, not the numbers of a later list.
     zj_RecordingTarget noIndexOpen;
-    ASSERT_TRUE(readVRML(replaced("coordIndex [\n\t\t\t\t\t\t0, 1, 2, -1\n\t\t\t\t]",
-                                  "coordIndex\n\t\t\t\t\t\t0, 1, 2, -1\n"),
-                         noIndexOpen, false, false));
+    ASSERT_TRUE(readVRML(
+        replaced("coordIndex [\n\t\t\t\t\t\t0, 1, 2, -1\n\t\t\t\t]", "coordIndex\n\t\t\t\t\t\t0, 1, 2, -1\n"),
+        noIndexOpen, false, false));
     EXPECT_EQ(noIndexOpen.faces, (zj_FaceList{{4, 5, 6}, {6, 5, 4}}));
     EXPECT_EQ(noIndexOpen.materialIDs, (std::vector<int>{-1, -1}));
 
     // Lists never nest: a "[" inside a point list fails the read.
     zj_RecordingTarget nested;
-    EXPECT_FALSE(readVRML(replaced("1.000000 0.000000 0.000000,\n", "1.0 0.0 0.0, [ 2 2 2,\n"),
-                          nested, false, false));
+    EXPECT_FALSE(
+        readVRML(replaced("1.000000 0.000000 0.000000,\n", "1.0 0.0 0.0, [ 2 2 2,\n"), nested, false, false));
     EXPECT_EQ(nested.builds, 0);
 
     // A coordIndex without "]" fails at its node's end.
     zj_RecordingTarget noIndexClose;
-    EXPECT_FALSE(readVRML(replaced("0, 1, 2, -1, 2, 1, 0, -1]", "0, 1, 2, -1, 2, 1, 0, -1"),
-                          noIndexClose, false, false));
+    EXPECT_FALSE(readVRML(replaced("0, 1, 2, -1, 2, 1, 0, -1]", "0, 1, 2, -1, 2, 1, 0, -1"), noIndexClose,
+                          false, false));
     EXPECT_EQ(noIndexClose.builds, 0);
 }
 
-TEST(ZjVRMLParser, NestedShapeWordsCannotMultiplyTheFile)
-{
+TEST(ZjVRMLParser, NestedShapeWordsCannotMultiplyTheFile) {
     // Every "Shape" word rereads the same point list; the result would grow with the square
     // of the file.
     std::string text = "#VRML V2.0 utf8\n";
@@ -210,8 +207,7 @@ TEST(ZjVRMLParser, NestedShapeWordsCannotMultiplyTheFile)
     EXPECT_EQ(t.builds, 0);
 }
 
-TEST(ZjVRMLParser, EveryTruncationIsSafe)
-{
+TEST(ZjVRMLParser, EveryTruncationIsSafe) {
     zj_TestFolder dir;
     const std::string text = kTwoShapes;
     for (size_t n = 0; n < text.size(); ++n) {

@@ -89,7 +89,7 @@ TEST_F(GameRulesTest, JumpRisesTwentyInThePressFrameAndLandsAtZero) {
 }
 
 TEST_F(GameRulesTest, SecondPressCountsOnlyBelowTheSpeedLimitAndAThirdDoesNothing) {
-    frame(0, 0, 1);   // frame 0: first jump
+    frame(0, 0, 1);  // frame 0: first jump
     // In frame n the test sees vertical speed 20 - n * gravity: 6.82 at n = 14 (refused),
     // 4.94 at n = 16 (accepted).
     for (int n = 1; n <= 16; ++n) {
@@ -100,7 +100,7 @@ TEST_F(GameRulesTest, SecondPressCountsOnlyBelowTheSpeedLimitAndAThirdDoesNothin
     }
     EXPECT_DOUBLE_EQ(rules.GetVelocity(0).y, JUMP_SPEED - GRAVITY_STEP);
     frame(0, 0, 0);
-    frame(0, 0, 1);   // third press
+    frame(0, 0, 1);  // third press
     EXPECT_EQ(rules.GetJumpState(0), SecondJump);
     EXPECT_NEAR(rules.GetVelocity(0).y, JUMP_SPEED - 3 * GRAVITY_STEP, 1e-12);
 }
@@ -108,7 +108,7 @@ TEST_F(GameRulesTest, SecondPressCountsOnlyBelowTheSpeedLimitAndAThirdDoesNothin
 TEST_F(GameRulesTest, JumpByteWithoutBitZeroNeverJumpsButBlocksTheNextEdge) {
     frame(0, 0, 2);
     EXPECT_EQ(rules.GetJumpState(0), OnGround);
-    frame(0, 0, 3);   // bit 0 set, but the previous byte was not 0
+    frame(0, 0, 3);  // bit 0 set, but the previous byte was not 0
     EXPECT_EQ(rules.GetJumpState(0), OnGround);
     EXPECT_DOUBLE_EQ(height(0), 10.0);
     frame(0, 0, 0);
@@ -118,7 +118,11 @@ TEST_F(GameRulesTest, JumpByteWithoutBitZeroNeverJumpsButBlocksTheNextEdge) {
 }
 
 TEST_F(GameRulesTest, PushBelowOneHundredOnlyAndThePusherCarriesTheOther) {
-    struct Case { const char* name; double apart; bool pushed; };
+    struct Case {
+        const char* name;
+        double apart;
+        bool pushed;
+    };
     const Case kCases[] = {
         {"99.9 apart: pushed", 99.9, true},
         {"exactly 100 apart: not pushed", 100.0, false},
@@ -130,8 +134,8 @@ TEST_F(GameRulesTest, PushBelowOneHundredOnlyAndThePusherCarriesTheOther) {
         fresh.GetRecord(REMOTE_PLAYER).moveZ = 0.5f;
         fresh.UpdateBalls();
         if (c.pushed) {
-            expectAt(balls[0], -10, 10, 5);       // own input, then 10 away along the offset
-            expectAt(balls[1], c.apart, 10, 5);   // carried by the pusher's input
+            expectAt(balls[0], -10, 10, 5);      // own input, then 10 away along the offset
+            expectAt(balls[1], c.apart, 10, 5);  // carried by the pusher's input
         } else {
             expectAt(balls[0], 0, 10, 5);
             expectAt(balls[1], c.apart, 10, 0);
@@ -150,7 +154,11 @@ TEST_F(GameRulesTest, ContactWhileAirborneReplacesTheVelocity) {
 }
 
 TEST_F(GameRulesTest, ClampHoldsBallsOnTheFloorSquare) {
-    struct Case { const char* name; float x, z; double wantX, wantZ; };
+    struct Case {
+        const char* name;
+        float x, z;
+        double wantX, wantZ;
+    };
     const Case kCases[] = {
         {"moveX 1000 moves 10000 and stops at 500", 1000, 0, 500, 500},
         {"moveZ -1000 stops at -500", 0, -1000, 500, -500},
@@ -178,11 +186,16 @@ TEST_F(GameRulesTest, CameraStaysAtWorldHeightThousandBehindTheHostBall) {
         EXPECT_NEAR(eye.x, ball.x, 1e-9);
         EXPECT_NEAR(eye.z, ball.z + CAMERA_DISTANCE, 1e-9);
     }
-    EXPECT_GT(balls[1].getPosition().y, 10.0);   // it did jump meanwhile
+    EXPECT_GT(balls[1].getPosition().y, 10.0);  // it did jump meanwhile
 }
 
 TEST_F(GameRulesTest, HostKeysMakeTheHostRecord) {
-    struct Case { const char* name; HostKeys keys; float x, z; std::uint8_t jump; };
+    struct Case {
+        const char* name;
+        HostKeys keys;
+        float x, z;
+        std::uint8_t jump;
+    };
     const Case kCases[] = {
         {"left and up", {true, false, true, false, false}, -1, -1, 0},
         {"right and down with X", {false, true, false, true, true}, 1, 1, 1},
@@ -200,7 +213,7 @@ TEST_F(GameRulesTest, HostKeysMakeTheHostRecord) {
 }
 
 TEST_F(GameRulesTest, DrainTakesNoneOneOrAllButTheNewest) {
-    CPlayerThread slot;   // never started: records are queued by hand
+    CPlayerThread slot;  // never started: records are queued by hand
     auto queued = [](float x) {
         PlayerRecord r;
         r.moveX = x;
@@ -208,7 +221,7 @@ TEST_F(GameRulesTest, DrainTakesNoneOneOrAllButTheNewest) {
     };
     rules.GetRecord(REMOTE_PLAYER) = queued(7);
     rules.DrainQueue(slot);
-    EXPECT_EQ(rules.GetRecords()[REMOTE_PLAYER].moveX, 7.0f);   // none queued: kept
+    EXPECT_EQ(rules.GetRecords()[REMOTE_PLAYER].moveX, 7.0f);  // none queued: kept
 
     slot.QueueRecord(queued(1));
     rules.DrainQueue(slot);
@@ -218,9 +231,9 @@ TEST_F(GameRulesTest, DrainTakesNoneOneOrAllButTheNewest) {
 
     for (float x : {2.0f, 3.0f, 4.0f}) slot.QueueRecord(queued(x));
     rules.DrainQueue(slot);
-    EXPECT_EQ(rules.GetRecords()[REMOTE_PLAYER].moveX, 3.0f);   // two taken, the last used
+    EXPECT_EQ(rules.GetRecords()[REMOTE_PLAYER].moveX, 3.0f);  // two taken, the last used
     ASSERT_TRUE(slot.PopRecord(left));
-    EXPECT_EQ(left.moveX, 4.0f);   // the newest waits for the next frame
+    EXPECT_EQ(left.moveX, 4.0f);  // the newest waits for the next frame
     EXPECT_FALSE(slot.PopRecord(left));
 }
 
@@ -240,7 +253,7 @@ TEST_F(GameRulesTest, BallsClampedOntoOneSpotAreNotPushedApartByNaN) {
     EXPECT_NEAR(balls[0].getPosition().x, -500, 1e-9);
     EXPECT_NEAR(balls[0].getPosition().z, -500, 1e-9);
     EXPECT_NEAR(balls[1].getPosition().x, -500, 1e-9);
-    EXPECT_GT(height(0), 10.0);   // the jumps still ran, straight up
+    EXPECT_GT(height(0), 10.0);  // the jumps still ran, straight up
     EXPECT_GT(height(1), 10.0);
 }
 

@@ -42,9 +42,7 @@ std::string recordBytes(const PlayerRecord& r) {
     return std::string(reinterpret_cast<const char*>(&r), RECORD_SIZE);
 }
 
-std::string clientRecordMessage(const PlayerRecord& r) {
-    return tagBytes("PK_C2S_") + recordBytes(r);
-}
+std::string clientRecordMessage(const PlayerRecord& r) { return tagBytes("PK_C2S_") + recordBytes(r); }
 
 // A server listening on a free port with slot 0 started, the console captured, and a
 // connected client once connectClient has run.
@@ -122,8 +120,8 @@ TEST_F(GameServerTest, RecordSentInSeveralSegmentsIsQueuedWhole) {
 TEST_F(GameServerTest, UnknownAndZerolessTagsAreIgnored) {
     connectClient();
     ASSERT_TRUE(client->send(std::string("HELLO!_\0", 8)));
-    ASSERT_TRUE(client->send(std::string("READY?__", 8)));    // no zero byte: matches nothing
-    ASSERT_TRUE(client->send(std::string("PK_C2S_!", 8)));    // likewise, so no record follows
+    ASSERT_TRUE(client->send(std::string("READY?__", 8)));  // no zero byte: matches nothing
+    ASSERT_TRUE(client->send(std::string("PK_C2S_!", 8)));  // likewise, so no record follows
     ASSERT_TRUE(client->send(std::string("\0\0\0\0\0\0\0\0", 8)));
     EXPECT_EQ(client->receiveAny(64, 100), "");
     roundTrip();
@@ -167,10 +165,11 @@ TEST_F(GameServerTest, PopTakesOldestAndMoreThanOneCountsTheQueue) {
     connectClient();
     PlayerRecord r = makeRecord(42, 42, 0, 0);
     EXPECT_FALSE(slot->PopRecord(r));
-    EXPECT_EQ(r.moveX, 42);   // unchanged on an empty queue
+    EXPECT_EQ(r.moveX, 42);  // unchanged on an empty queue
     EXPECT_FALSE(slot->HasQueuedMoreThanOne());
 
-    for (int i = 1; i <= 3; ++i) ASSERT_TRUE(client->send(clientRecordMessage(makeRecord(float(i), 0, 0, 0))));
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(client->send(clientRecordMessage(makeRecord(float(i), 0, 0, 0))));
     roundTrip();
     EXPECT_TRUE(slot->HasQueuedMoreThanOne());
     ASSERT_TRUE(slot->PopRecord(r));
@@ -271,7 +270,7 @@ TEST_F(GameServerTest, ShutdownWakesAPendingAcceptSilently) {
     EXPECT_TRUE(slot->IsFinished());
     EXPECT_FALSE(slot->IsStarted());
     EXPECT_EQ(out.text(), "");
-    EXPECT_EQ(err.text(), kEndLine);   // one End line: slot 0 only, and only once
+    EXPECT_EQ(err.text(), kEndLine);  // one End line: slot 0 only, and only once
     EXPECT_EQ(server.GetListenPort(), -1);
 }
 
@@ -283,7 +282,7 @@ TEST_F(GameServerTest, ShutdownWakesABlockedReceiveSilently) {
     EXPECT_EQ(out.text(), "accepted!\n");
     EXPECT_EQ(err.text(), kEndLine);
     EXPECT_TRUE(client->waitEndOfStream());
-    server.Shutdown();   // a second shutdown does nothing more
+    server.Shutdown();  // a second shutdown does nothing more
     EXPECT_EQ(err.text(), kEndLine);
 }
 
@@ -345,7 +344,7 @@ TEST(CGameServer, InitTwiceMakesOneSocket) {
 TEST(CGameServer, SlotWithoutListeningSocketFailsAcceptThenEnds) {
     ConsoleCapture out(1);
     ConsoleCapture err(2);
-    CGameServer server;   // never initialised: the slot has no socket to accept on
+    CGameServer server;  // never initialised: the slot has no socket to accept on
     CPlayerThread* slot = server.GetPlayerThread(0);
     slot->Start();
     ASSERT_TRUE(waitUntil([&] { return slot->IsFinished(); }));

@@ -65,8 +65,8 @@ public:
                 ::dup2(quiet, 1);
                 ::dup2(quiet, 2);
             }
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                     "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+                     "tcp", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(pipeEnds[1]);
@@ -146,8 +146,8 @@ public:
                 pending.erase(0, end + 1);
                 return true;
             }
-            const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     deadline - Clock::now()).count());
+            const int left =
+                int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
             if (left <= 0) return false;
             pollfd p{output, POLLIN, 0};
             if (::poll(&p, 1, left) <= 0) continue;
@@ -258,8 +258,9 @@ private:
         unsigned long count, after;
         unsigned char* data = nullptr;
         long owner = -1;
-        if (::XGetWindowProperty(display, w, property, 0, 1, False, XA_CARDINAL, &type, &format,
-                                 &count, &after, &data) == Success && data) {
+        if (::XGetWindowProperty(display, w, property, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                                 &after, &data) == Success &&
+            data) {
             if (format == 32 && count == 1) owner = *reinterpret_cast<long*>(data);
             ::XFree(data);
         }
@@ -295,12 +296,12 @@ inline bool zj_processListensOn(pid_t pid, int port) {
     for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
         std::ifstream in(table);
         std::string line;
-        std::getline(in, line);   // column titles
+        std::getline(in, line);  // column titles
         while (std::getline(in, line)) {
             std::istringstream fields(line);
             std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
-            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
-                timeout >> inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >>
+                inode;
             const std::size_t colon = local.rfind(':');
             if (colon != std::string::npos && local.substr(colon + 1) == wantedPort && state == "0A")
                 inodes.push_back("socket:[" + inode + "]");
@@ -315,8 +316,8 @@ inline bool zj_processListensOn(pid_t pid, int port) {
         char target[64] = {};
         const std::string link = fdDir + "/" + entry->d_name;
         const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-        if (n > 0 && std::find(inodes.begin(), inodes.end(), std::string(target, std::size_t(n))) !=
-                         inodes.end()) {
+        if (n > 0 &&
+            std::find(inodes.begin(), inodes.end(), std::string(target, std::size_t(n))) != inodes.end()) {
             found = true;
             break;
         }

@@ -66,7 +66,7 @@ protected:
         ASSERT_TRUE(host->started());
         std::string first;
         ASSERT_TRUE(host->nextLine(first));
-        ASSERT_EQ(first, "24");   // the record size comes before any server line
+        ASSERT_EQ(first, "24");  // the record size comes before any server line
         window = display->find("Host", host->id());
         ASSERT_NE(window, 0u);
         // Another program on the port would take our client's connection.
@@ -106,9 +106,7 @@ protected:
         return r;
     }
 
-    bool sendRecord(const PlayerRecord& r) {
-        return client->send(tagBytes("PK_C2S_") + bytesOf(r));
-    }
+    bool sendRecord(const PlayerRecord& r) { return client->send(tagBytes("PK_C2S_") + bytesOf(r)); }
 
     // Destroyed in reverse: client, host, X connection, X server.
     std::unique_ptr<PrivateXServer> server;
@@ -126,7 +124,7 @@ TEST_F(HostProgramTest, RepliesEveryFrameEchoingTheRemoteRecord) {
     std::vector<PlayerRecord> records;
     ASSERT_TRUE(reader->nextReply(records));
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(bytesOf(records[0]), std::string(RECORD_SIZE, '\0'));   // nothing received yet
+    EXPECT_EQ(bytesOf(records[0]), std::string(RECORD_SIZE, '\0'));  // nothing received yet
 
     // Frame spacing: the host paces frames at least 15 ms apart (on its millisecond clock).
     // Replies that piled up while the test was busy arrive back to back, so they are drained
@@ -203,15 +201,15 @@ TEST_F(HostProgramTest, HostKeysShowInTheHostRecord) {
 TEST_F(HostProgramTest, GarbageAndAStalledRecordDoNotStopTheFrames) {
     ASSERT_NO_FATAL_FAILURE(connect());
     std::vector<PlayerRecord> records;
-    ASSERT_TRUE(reader->nextReply(records));   // the first draw has happened
+    ASSERT_TRUE(reader->nextReply(records));  // the first draw has happened
     std::string garbage;
     std::uint32_t seed = 12345;
     for (int i = 0; i < 4000; ++i) {
         seed = seed * 1664525u + 1013904223u;
         garbage += char(seed >> 24);
     }
-    ASSERT_TRUE(client->send(garbage));   // read as 500 unknown tags
-    ASSERT_TRUE(client->send(tagBytes("PK_C2S_") + std::string(10, '\x01')));   // stops mid-record
+    ASSERT_TRUE(client->send(garbage));                                        // read as 500 unknown tags
+    ASSERT_TRUE(client->send(tagBytes("PK_C2S_") + std::string(10, '\x01')));  // stops mid-record
     // The slot spends about half a second on the unknown tags, then waits for the rest of
     // the record; the frames and replies go on all the while.
     const auto start = Clock::now();

@@ -36,7 +36,7 @@ const std::string kHostTests = std::string(ZJ_BINARY_DIR) + "/host_HostProgram_t
 
 struct Process {
     pid_t pid;
-    std::string name;   // the command name from /proc/<pid>/stat
+    std::string name;  // the command name from /proc/<pid>/stat
 };
 
 // The processes whose parent is `parent`, read from /proc.
@@ -56,8 +56,7 @@ std::vector<Process> childrenOf(pid_t parent) {
         char state = 0;
         int ppid = 0;
         if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) != 2) continue;
-        if (ppid == parent && state != 'Z')
-            found.push_back({pid, stat.substr(open + 1, close - open - 1)});
+        if (ppid == parent && state != 'Z') found.push_back({pid, stat.substr(open + 1, close - open - 1)});
     }
     ::closedir(proc);
     return found;
@@ -159,16 +158,14 @@ protected:
     // Ends whatever is left, so this test leaves nothing running either.
     void TearDown() override {
         for (const Process& p : childrenOf(::getpid())) ::kill(p.pid, SIGKILL);
-        while (::waitpid(-1, nullptr, WNOHANG) > 0) {
-        }
+        while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
     }
 
     // Waits until no process is left under this one; the ones still there at the deadline.
     std::vector<Process> leftoversAfter(int timeoutMs) {
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
-            while (::waitpid(-1, nullptr, WNOHANG) > 0) {
-            }
+            while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
             std::vector<Process> left = childrenOf(::getpid());
             if (left.empty() || Clock::now() > deadline) return left;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -187,8 +184,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_port = htons(std::uint16_t(GAME_PORT));
         address.sin_addr.s_addr = htonl(INADDR_ANY);
-        bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                ::listen(fd, 8) == 0;
+        bound =
+            ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 8) == 0;
     }
     ~PortHolder() { ::close(fd); }
     bool holds() const { return bound; }
@@ -210,8 +207,7 @@ TEST_F(HostTestCleanup, PortHeldByAnotherProgramFailsSayingSo) {
     if (program.outputText().find("Xvfb could not be started") != std::string::npos)
         GTEST_SKIP() << "Xvfb could not be started";
     // A failure, not a crash, and one that names the cause.
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ":\n"
-                                   << program.outputText();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ":\n" << program.outputText();
     EXPECT_EQ(WEXITSTATUS(status), 1) << program.outputText();
     EXPECT_NE(program.outputText().find("port 22222 is taken by another program"), std::string::npos)
         << program.outputText();
@@ -221,8 +217,8 @@ TEST_F(HostTestCleanup, PortHeldByAnotherProgramFailsSayingSo) {
 
 TEST_F(HostTestCleanup, KilledTestProgramTakesItsHostAndXServerAlong) {
     // Repeated, so that a host is running whenever this test looks.
-    TestProgram program({"--gtest_filter=HostProgramTest.RepliesEveryFrameEchoingTheRemoteRecord",
-                         "--gtest_repeat=20"});
+    TestProgram program(
+        {"--gtest_filter=HostProgramTest.RepliesEveryFrameEchoingTheRemoteRecord", "--gtest_repeat=20"});
     ASSERT_TRUE(program.started());
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     bool hostUp = false, serverUp = false;

@@ -23,8 +23,7 @@ public:
     explicit TestClient(int port, int receiveBuffer = 0) {
         fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return;
-        if (receiveBuffer > 0)
-            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         sockaddr_in address{};
@@ -57,7 +56,8 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (size > 0) {
             const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     deadline - std::chrono::steady_clock::now()).count());
+                                     deadline - std::chrono::steady_clock::now())
+                                     .count());
             if (left <= 0) return false;
             pollfd p{fd, POLLIN, 0};
             if (::poll(&p, 1, left) <= 0) continue;
@@ -91,7 +91,8 @@ public:
         char skip[512];
         for (;;) {
             const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     deadline - std::chrono::steady_clock::now()).count());
+                                     deadline - std::chrono::steady_clock::now())
+                                     .count());
             if (left <= 0) return false;
             pollfd p{fd, POLLIN, 0};
             if (::poll(&p, 1, left) <= 0) continue;

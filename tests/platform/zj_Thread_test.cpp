@@ -21,11 +21,11 @@ TEST(ZjThread, RunsEntryOnceAndWaits) {
     ASSERT_TRUE(t.start(addOne, &runs));
     EXPECT_TRUE(t.isValid());
     EXPECT_NE(t.getId(), 0u);
-    EXPECT_FALSE(t.start(addOne, &runs));   // one thread at a time
+    EXPECT_FALSE(t.start(addOne, &runs));  // one thread at a time
     t.wait();
     EXPECT_FALSE(t.isValid());
     EXPECT_EQ(runs.load(), 1);
-    t.wait();   // nothing held: no effect
+    t.wait();  // nothing held: no effect
 
     const unsigned firstId = t.getId();
     ASSERT_TRUE(t.start(addOne, &runs));

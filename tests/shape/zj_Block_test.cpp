@@ -8,8 +8,7 @@
 
 namespace {
 
-void expectVector(const zj_Vector& v, double x, double y, double z)
-{
+void expectVector(const zj_Vector& v, double x, double y, double z) {
     EXPECT_NEAR(v.x, x, 1e-6);
     EXPECT_NEAR(v.y, y, 1e-6);
     EXPECT_NEAR(v.z, z, 1e-6);
@@ -21,8 +20,7 @@ const int kCornerSigns[8][3] = {
     {+1, +1, -1}, {-1, +1, -1}, {+1, -1, -1}, {-1, -1, -1},
 };
 
-void expectBox(const zj_IndexFaceSet& box, double x, double y, double z)
-{
+void expectBox(const zj_IndexFaceSet& box, double x, double y, double z) {
     for (int k = 0; k < 8; ++k) {
         SCOPED_TRACE(k);
         expectVector(box.getVertex(k), kCornerSigns[k][0] * x / 2, kCornerSigns[k][1] * y / 2,
@@ -30,10 +28,9 @@ void expectBox(const zj_IndexFaceSet& box, double x, double y, double z)
     }
 }
 
-} // namespace
+}  // namespace
 
-TEST(ZjBlock, FloorBlockHasTheCornerAndFaceLayout)
-{
+TEST(ZjBlock, FloorBlockHasTheCornerAndFaceLayout) {
     zj_Block floor(1000, 10, 1000);
     EXPECT_EQ(floor.getObjectType(), ZJ_BLOCK);
     EXPECT_EQ(floor.getVertexCount(), 8);
@@ -43,25 +40,20 @@ TEST(ZjBlock, FloorBlockHasTheCornerAndFaceLayout)
     expectVector(floor.getVertex(0), 500, 5, 500);
     expectVector(floor.getVertex(7), -500, -5, -500);
     EXPECT_EQ(floor.getFaceIndexArray(),
-              (std::vector<int>{0, 1, 3, 2, 4, 6, 7, 5, 2, 6, 4, 0,
-                                1, 5, 7, 3, 0, 4, 5, 1, 2, 3, 7, 6}));
+              (std::vector<int>{0, 1, 3, 2, 4, 6, 7, 5, 2, 6, 4, 0, 1, 5, 7, 3, 0, 4, 5, 1, 2, 3, 7, 6}));
     // Twelve edges, grouped by the smaller corner, first-seen order within a group.
     EXPECT_EQ(floor.getEdgeArray(),
-              (std::vector<int>{0, 1, 0, 2, 0, 4, 1, 3, 1, 5, 2, 3,
-                                2, 6, 3, 7, 4, 6, 4, 5, 5, 7, 6, 7}));
+              (std::vector<int>{0, 1, 0, 2, 0, 4, 1, 3, 1, 5, 2, 3, 2, 6, 3, 7, 4, 6, 4, 5, 5, 7, 6, 7}));
 }
 
-TEST(ZjBlock, NormalsPointOutOfEveryFaceOnFirstUse)
-{
+TEST(ZjBlock, NormalsPointOutOfEveryFaceOnFirstUse) {
     zj_Block box(1000, 10, 1000);
     EXPECT_TRUE(box.getFaceNormalArray().empty());
     box.updateVertexNormals();
-    const double kFaceNormals[6][3] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0},
-                                       {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    const double kFaceNormals[6][3] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
     for (int f = 0; f < 6; ++f) {
         SCOPED_TRACE(f);
-        expectVector(box.getFaceNormal(f, 0), kFaceNormals[f][0], kFaceNormals[f][1],
-                     kFaceNormals[f][2]);
+        expectVector(box.getFaceNormal(f, 0), kFaceNormals[f][0], kFaceNormals[f][1], kFaceNormals[f][2]);
     }
     const double s = 1 / std::sqrt(3.0);
     for (int k = 0; k < 8; ++k) {
@@ -71,8 +63,7 @@ TEST(ZjBlock, NormalsPointOutOfEveryFaceOnFirstUse)
     }
 }
 
-TEST(ZjBlock, SizeAndScaleEditorsWorkFromTheCurrentSize)
-{
+TEST(ZjBlock, SizeAndScaleEditorsWorkFromTheCurrentSize) {
     zj_Block box(1000, 10, 1000);
     EXPECT_TRUE(box.setSize(20, 1));
     expectBox(box, 1000, 20, 1000);
@@ -98,11 +89,9 @@ TEST(ZjBlock, SizeAndScaleEditorsWorkFromTheCurrentSize)
     expectVector(box.getFaceNormal(2, 0), -1, 0, 0);
 }
 
-TEST(ZjBlock, EditorsIgnoreAMeshThatIsNotABox)
-{
+TEST(ZjBlock, EditorsIgnoreAMeshThatIsNotABox) {
     zj_IndexFaceSet mesh;
-    const std::vector<zj_Vector> points = {zj_Vector(1, 1, 1), zj_Vector(2, 0, 0),
-                                           zj_Vector(0, 2, 0)};
+    const std::vector<zj_Vector> points = {zj_Vector(1, 1, 1), zj_Vector(2, 0, 0), zj_Vector(0, 2, 0)};
     const std::vector<std::vector<int>> faces = {{1, 2, 3}};
     ASSERT_TRUE(mesh.buildFromLists(&points, &faces, nullptr, 0));
     EXPECT_FALSE(mesh.resizeBlock(4, 4, 4));
@@ -118,8 +107,7 @@ TEST(ZjBlock, EditorsIgnoreAMeshThatIsNotABox)
     EXPECT_EQ(empty.getVertexCount(), 0);
 }
 
-TEST(ZjBlock, PlainFaceSetHoldingABoxIsEditedTheSameWay)
-{
+TEST(ZjBlock, PlainFaceSetHoldingABoxIsEditedTheSameWay) {
     zj_IndexFaceSet mesh;
     mesh.buildBlock(2, 4, 6);
     EXPECT_EQ(mesh.getObjectType(), ZJ_INDEX_FACE_SET);

@@ -9,8 +9,7 @@ namespace {
 // A parabola through (t, t², 0) that counts its evaluations.
 class Parabola : public zj_Curve {
 public:
-    zj_Vector getPosition(double t) const override
-    {
+    zj_Vector getPosition(double t) const override {
         ++evaluations;
         return zj_Vector(t, t * t, 0);
     }
@@ -18,10 +17,9 @@ public:
     mutable int evaluations = 0;
 };
 
-} // namespace
+}  // namespace
 
-TEST(ZjCurve, SamplesBothEndsOncePerDivisionChange)
-{
+TEST(ZjCurve, SamplesBothEndsOncePerDivisionChange) {
     Parabola curve;
     EXPECT_EQ(curve.getObjectType(), 0);
     EXPECT_EQ(curve.getDivision(), -1);

@@ -17,8 +17,8 @@ struct SplitStrip {
     zj_IFSTexture texture{nullptr};
     SplitStrip() {
         const std::vector<zj_Vector> positions = {
-            zj_Vector(0, 0, 0), zj_Vector(1, 0, 0), zj_Vector(0, 1, 0), zj_Vector(1, 1, 1),
-            zj_Vector(1, 0, 0), zj_Vector(1, 0, 0),
+            zj_Vector(0, 0, 0), zj_Vector(1, 0, 0), zj_Vector(0, 1, 0),
+            zj_Vector(1, 1, 1), zj_Vector(1, 0, 0), zj_Vector(1, 0, 0),
         };
         const std::vector<std::vector<int>> faces = {{1, 2, 3}, {5, 4, 3}, {6, 4, 2}};
         EXPECT_TRUE(texture.getIndexFaceSet()->buildFromLists(&positions, &faces, nullptr, 1));
@@ -28,7 +28,7 @@ struct SplitStrip {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(ZjIFSTexture, StartsWithAnEmptyFaceSetOfItsOwn) {
     zj_Image image(16, 16);
@@ -45,7 +45,7 @@ TEST(ZjIFSTexture, StartsWithAnEmptyFaceSetOfItsOwn) {
 }
 
 TEST(ZjIFSTexture, CoordinatesAreScaledToTheBufferWhenSet) {
-    zj_Image image(100, 50); // buffer 128 x 64
+    zj_Image image(100, 50);  // buffer 128 x 64
     SplitStrip strip;
     strip.texture.setImage(&image);
     ASSERT_TRUE(strip.texture.setTextureCoord(0, 0, zj_TextureCoord(1, 1)));
@@ -65,13 +65,13 @@ TEST(ZjIFSTexture, CoordinatesAreScaledToTheBufferWhenSet) {
 
 TEST(ZjIFSTexture, NoCoordinateIsStoredWithoutAUsableImage) {
     SplitStrip strip;
-    EXPECT_FALSE(strip.texture.setTextureCoord(0, 0, zj_TextureCoord(1, 1))); // no image
+    EXPECT_FALSE(strip.texture.setTextureCoord(0, 0, zj_TextureCoord(1, 1)));  // no image
     zj_Image empty;
     strip.texture.setImage(&empty);
-    EXPECT_FALSE(strip.texture.setTextureCoord(0, 0, zj_TextureCoord(1, 1))); // no buffer
+    EXPECT_FALSE(strip.texture.setTextureCoord(0, 0, zj_TextureCoord(1, 1)));  // no buffer
     zj_Image image(10, 10);
     strip.texture.setImage(&image);
-    EXPECT_FALSE(strip.texture.setTextureCoord(3, 0, zj_TextureCoord(1, 1))); // no face 3
+    EXPECT_FALSE(strip.texture.setTextureCoord(3, 0, zj_TextureCoord(1, 1)));  // no face 3
     EXPECT_FALSE(strip.texture.setTextureCoord(0, 3, zj_TextureCoord(1, 1)));
     EXPECT_TRUE(strip.texture.getTextureCoordArray().empty());
 }
@@ -94,7 +94,7 @@ TEST(ZjIFSTexture, GetTextureCoordReportsOnlyAMissingCorner) {
 TEST(ZjIFSTexture, MoveVertexMovesTheCopiesAlong) {
     SplitStrip strip;
     zj_IndexFaceSet* faceSet = strip.texture.getIndexFaceSet();
-    ASSERT_TRUE(strip.texture.moveVertex(2, zj_Vector(2, 0, 0), 1)); // id 2, base 1: vertex 1
+    ASSERT_TRUE(strip.texture.moveVertex(2, zj_Vector(2, 0, 0), 1));  // id 2, base 1: vertex 1
     for (int v : {1, 4, 5}) EXPECT_TRUE(faceSet->getVertex(v) == zj_Vector(2, 0, 0)) << v;
     ASSERT_TRUE(strip.texture.moveVertex(1, 3, 0, 0, 0));
     const double p[3] = {4, 0, 0};
@@ -114,7 +114,7 @@ TEST(ZjIFSTexture, MoveVertexMovesTheCopiesAlong) {
     strip.texture.getDuplicateLists()[0] = {99};
     EXPECT_FALSE(strip.texture.moveVertex(0, zj_Vector(5, 5, 5), 0));
 
-    zj_IFSTexture unloaded(nullptr); // no lists: nothing moves
+    zj_IFSTexture unloaded(nullptr);  // no lists: nothing moves
     const std::vector<zj_Vector> positions = {zj_Vector(), zj_Vector(1, 0, 0), zj_Vector(0, 1, 0)};
     const std::vector<std::vector<int>> faces = {{1, 2, 3}};
     ASSERT_TRUE(unloaded.getIndexFaceSet()->buildFromLists(&positions, &faces, nullptr, 1));
@@ -124,8 +124,9 @@ TEST(ZjIFSTexture, MoveVertexMovesTheCopiesAlong) {
 TEST(ZjIFSTexture, SmoothSeamNormalsSharesOneNormalAcrossTheSplit) {
     SplitStrip strip;
     zj_IndexFaceSet* faceSet = strip.texture.getIndexFaceSet();
-    zj_Vector expected = faceSet->getVertexNormal(1, 0) + faceSet->getVertexNormal(4, 0) + faceSet->getVertexNormal(5, 0);
-    ASSERT_FALSE(faceSet->getVertexNormal(1, 0) == faceSet->getVertexNormal(4, 0)); // a crease before
+    zj_Vector expected =
+        faceSet->getVertexNormal(1, 0) + faceSet->getVertexNormal(4, 0) + faceSet->getVertexNormal(5, 0);
+    ASSERT_FALSE(faceSet->getVertexNormal(1, 0) == faceSet->getVertexNormal(4, 0));  // a crease before
     ASSERT_TRUE(expected.normalize());
     const zj_Vector untouched = faceSet->getVertexNormal(3, 0);
 
@@ -134,18 +135,20 @@ TEST(ZjIFSTexture, SmoothSeamNormalsSharesOneNormalAcrossTheSplit) {
     EXPECT_TRUE(faceSet->getVertexNormal(3, 0) == untouched);
     EXPECT_TRUE(faceSet->getVertexNormal(0, 0) == zj_Vector(0, 0, 1));
 
-    strip.texture.smoothSeamNormals(); // once smoothed, smoothing again changes nothing
+    strip.texture.smoothSeamNormals();  // once smoothed, smoothing again changes nothing
     EXPECT_TRUE(faceSet->getVertexNormal(4, 0) == expected);
 }
 
 TEST(ZjIFSTexture, SmoothingMakesMissingNormalsFirst) {
     zj_IFSTexture texture(nullptr);
     const int table[] = {0, 1, 2, 3, 2, 1};
-    const zj_Vector positions[] = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0), zj_Vector(0, 1, 0), zj_Vector(1, 0, 0)};
-    texture.getIndexFaceSet()->makeFromIndexTable(2, 3, table, 4, positions, 0); // no normals yet
+    const zj_Vector positions[] = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0), zj_Vector(0, 1, 0),
+                                   zj_Vector(1, 0, 0)};
+    texture.getIndexFaceSet()->makeFromIndexTable(2, 3, table, 4, positions, 0);  // no normals yet
     texture.getDuplicateLists() = {{}, {3}, {}, {}};
     texture.smoothSeamNormals();
-    EXPECT_TRUE(texture.getIndexFaceSet()->getVertexNormal(1, 0) == texture.getIndexFaceSet()->getVertexNormal(3, 0));
+    EXPECT_TRUE(texture.getIndexFaceSet()->getVertexNormal(1, 0) ==
+                texture.getIndexFaceSet()->getVertexNormal(3, 0));
     EXPECT_FALSE(texture.getIndexFaceSet()->getVertexNormal(1, 0) == zj_Vector());
 }
 

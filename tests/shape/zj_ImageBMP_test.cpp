@@ -31,18 +31,21 @@ BmpFile make24BitFile() {
     s.width = 3;
     s.height = 2;
     s.rows = {
-        1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0,           // y = 1: (3,2,1) (6,5,4) (9,8,7)
+        1,  2,  3,  4,  5,  6,  7,  8,  9,  0, 0, 0,  // y = 1: (3,2,1) (6,5,4) (9,8,7)
         10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0,  // y = 0
     };
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ZjImageBmpRows, RowSizeIsPaddedToFourBytes) {
-    struct Case { int bpp, width; std::int64_t size; };
+    struct Case {
+        int bpp, width;
+        std::int64_t size;
+    };
     const Case kCases[] = {
-        {1, 3, 4}, {1, 32, 4}, {1, 33, 8}, {4, 3, 4}, {4, 9, 8}, {8, 5, 8},
+        {1, 3, 4},   {1, 32, 4},  {1, 33, 8},  {4, 3, 4},   {4, 9, 8},  {8, 5, 8},
         {24, 3, 12}, {24, 4, 12}, {32, 3, 12}, {16, 3, -1}, {2, 3, -1}, {0, 3, -1},
     };
     for (const Case& c : kCases) {
@@ -65,12 +68,12 @@ TEST_F(ZjImageBmp, SavedWithoutAlphaIs78BytesAndReadsBack) {
     EXPECT_EQ(bytes[14], 40);
     EXPECT_EQ(bytes[28], 24);
     // Bottom row first, blue green red, then three zero bytes of padding.
-    EXPECT_EQ(bytes[54], 1);   // blue of (0, 1)
-    EXPECT_EQ(bytes[55], 101); // green
-    EXPECT_EQ(bytes[56], 0);   // red
+    EXPECT_EQ(bytes[54], 1);    // blue of (0, 1)
+    EXPECT_EQ(bytes[55], 101);  // green
+    EXPECT_EQ(bytes[56], 0);    // red
     EXPECT_EQ(bytes[63], 0);
     EXPECT_EQ(bytes[65], 0);
-    EXPECT_EQ(bytes[66], 0); // blue of (0, 0)
+    EXPECT_EQ(bytes[66], 0);  // blue of (0, 0)
 
     zj_Image back;
     ASSERT_EQ(back.readBMPFile(name), 0);
@@ -105,7 +108,13 @@ TEST_F(ZjImageBmp, AlphaIsStoredInvertedInTheFourthByte) {
 }
 
 TEST_F(ZjImageBmp, PaletteDepthsDecodeMostSignificantBitsFirst) {
-    struct Case { const char* name; int bpp; Bytes palette; Bytes row; int red[3]; };
+    struct Case {
+        const char* name;
+        int bpp;
+        Bytes palette;
+        Bytes row;
+        int red[3];
+    };
     Bytes sixteen;
     for (int i = 0; i < 16; ++i) sixteen.insert(sixteen.end(), {0, 0, std::uint8_t(i * 10), 0});
     Bytes full;
@@ -122,7 +131,7 @@ TEST_F(ZjImageBmp, PaletteDepthsDecodeMostSignificantBitsFirst) {
         s.height = 1;
         s.bitsPerPixel = std::uint16_t(c.bpp);
         s.palette = c.palette;
-        s.rows = c.row; // rows of a 3-pixel-wide 1-, 4- or 8-bit file are 4 bytes
+        s.rows = c.row;  // rows of a 3-pixel-wide 1-, 4- or 8-bit file are 4 bytes
         zj_Image fromFile, fromMemory;
         ASSERT_EQ(readBoth(s.build(), fromFile, fromMemory), 0);
         for (int x = 0; x < 3; ++x) {
@@ -203,7 +212,7 @@ TEST_F(ZjImageBmp, IndexBeyondThePaletteIsOpaqueBlack) {
     s.width = 3;
     s.height = 1;
     s.bitsPerPixel = 8;
-    s.palette = kBlackRedPalette; // two entries only
+    s.palette = kBlackRedPalette;  // two entries only
     s.rows = {1, 5, 255, 0};
     zj_Image fromFile, fromMemory;
     ASSERT_EQ(readBoth(s.build(), fromFile, fromMemory), 0);
@@ -237,7 +246,11 @@ TEST_F(ZjImageBmp, PaletteIsReadOnlyUpToTheEntriesTheDepthAllows) {
 }
 
 TEST_F(ZjImageBmp, MalformedHeadersGiveTheFailureCode) {
-    struct Case { const char* name; BmpFile file; int code; };
+    struct Case {
+        const char* name;
+        BmpFile file;
+        int code;
+    };
     std::vector<Case> cases;
     auto add = [&](const char* name, int code, auto change) {
         BmpFile s = make24BitFile();
@@ -245,10 +258,25 @@ TEST_F(ZjImageBmp, MalformedHeadersGiveTheFailureCode) {
         cases.push_back({name, s, code});
     };
     add("16 bits per pixel", 2, [](BmpFile& s) { s.bitsPerPixel = 16; });
-    add("2 bits per pixel", 2, [](BmpFile& s) { s.bitsPerPixel = 2; s.palette = Bytes(16, 0); });
-    add("RLE8 compression", 2, [](BmpFile& s) { s.bitsPerPixel = 8; s.compression = 1; s.palette = kBlackRedPalette; });
-    add("bit fields at 32 bits", 2, [](BmpFile& s) { s.bitsPerPixel = 32; s.compression = 3; s.rows.resize(24); });
-    add("offset below 54, palette depth", 2, [](BmpFile& s) { s.bitsPerPixel = 8; s.palette = kBlackRedPalette; s.dataOffset = 50; });
+    add("2 bits per pixel", 2, [](BmpFile& s) {
+        s.bitsPerPixel = 2;
+        s.palette = Bytes(16, 0);
+    });
+    add("RLE8 compression", 2, [](BmpFile& s) {
+        s.bitsPerPixel = 8;
+        s.compression = 1;
+        s.palette = kBlackRedPalette;
+    });
+    add("bit fields at 32 bits", 2, [](BmpFile& s) {
+        s.bitsPerPixel = 32;
+        s.compression = 3;
+        s.rows.resize(24);
+    });
+    add("offset below 54, palette depth", 2, [](BmpFile& s) {
+        s.bitsPerPixel = 8;
+        s.palette = kBlackRedPalette;
+        s.dataOffset = 50;
+    });
     add("offset below 54, true colour", 2, [](BmpFile& s) { s.dataOffset = 20; });
     add("zero width", 2, [](BmpFile& s) { s.width = 0; });
     add("negative width", 2, [](BmpFile& s) { s.width = -3; });
@@ -256,8 +284,14 @@ TEST_F(ZjImageBmp, MalformedHeadersGiveTheFailureCode) {
     add("info header shorter than OS/2 2.x", 2, [](BmpFile& s) { s.infoSize = 15; });
     add("rows cut short", 2, [](BmpFile& s) { s.rows.resize(s.rows.size() - 1); });
     add("height larger than the rows", 2, [](BmpFile& s) { s.height = 3; });
-    add("huge sides in a tiny file", 3, [](BmpFile& s) { s.width = 100000; s.height = 100000; });
-    add("side beyond the largest buffer", 3, [](BmpFile& s) { s.width = 200000; s.height = 1; });
+    add("huge sides in a tiny file", 3, [](BmpFile& s) {
+        s.width = 100000;
+        s.height = 100000;
+    });
+    add("side beyond the largest buffer", 3, [](BmpFile& s) {
+        s.width = 200000;
+        s.height = 1;
+    });
     add("width near INT_MAX", 3, [](BmpFile& s) { s.width = 0x7fffffff; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,7 +321,7 @@ TEST_F(ZjImageBmp, TopDownFileGivesSuccessAndAnEmptyImage) {
 
 TEST_F(ZjImageBmp, MissingFileEmptyNameAndNullBytes) {
     zj_Image image(4, 4);
-    EXPECT_EQ(image.readBMPFile(path("absent.bmp")), 2); // the signature test runs first
+    EXPECT_EQ(image.readBMPFile(path("absent.bmp")), 2);  // the signature test runs first
     EXPECT_EQ(image.getBufPointer(), nullptr);
     image.create(4, 4);
     EXPECT_EQ(image.readBMPFile(""), 0);
@@ -387,7 +421,8 @@ TEST_F(ZjImageBmp, WrittenRowsOfEveryWidthHoldEachPixel) {
             SCOPED_TRACE(testing::Message() << (alpha ? "alpha" : "no alpha") << ", width " << width);
             zj_Image image(width, 3);
             for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < width; ++x) image.setPixel(x, y, x * 11 + y, x * 7 + 100, 255 - x * 5, 40 + x * 9 + y);
+                for (int x = 0; x < width; ++x)
+                    image.setPixel(x, y, x * 11 + y, x * 7 + 100, 255 - x * 5, 40 + x * 9 + y);
             ASSERT_EQ(image.writeBMPFile(path("w.bmp"), alpha), 0);
             const Bytes bytes = zjtest::readBytes(path("w.bmp"));
             const int step = alpha ? 4 : 3;
@@ -404,7 +439,8 @@ TEST_F(ZjImageBmp, WrittenRowsOfEveryWidthHoldEachPixel) {
                         ASSERT_EQ(p[3], 255 - image.getAlpha(x, y)) << x << "," << y;
                     }
                 }
-                for (std::size_t i = std::size_t(width) * step; i < rowSize; ++i) ASSERT_EQ(bytes[row + i], 0) << "padding";
+                for (std::size_t i = std::size_t(width) * step; i < rowSize; ++i)
+                    ASSERT_EQ(bytes[row + i], 0) << "padding";
             }
         }
 }
@@ -421,7 +457,7 @@ TEST_F(ZjImageBmp, ReadingIntoAnImageOfTheSameBufferLeavesNoOldBytes) {
         const Bytes bytes = cut ? Bytes(whole.begin(), whole.end() - 130) : whole;
         ASSERT_TRUE(zjtest::writeBytes(path("r.bmp"), bytes));
         zj_Image image(50, 20);
-        image.fill(7, 7, 7, 7); // spare pixels too
+        image.fill(7, 7, 7, 7);  // spare pixels too
         const int code = image.readBMPFile(path("r.bmp"));
         // A cut file is refused before any row is read (the rows must fit the file).
         EXPECT_EQ(code, cut ? 2 : 0);

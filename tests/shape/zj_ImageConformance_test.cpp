@@ -35,11 +35,8 @@ std::vector<fs::path> filesIn(const fs::path& dir, const std::string& extension)
 // Result code by the PngSuite name's format field (colour type digit, letter, bit depth):
 // 8-bit RGB, RGBA, grey and palette, and 1-bit grey read; the rest are unhandled.
 const std::map<std::string, int> kPngCodeByFormat = {
-    {"0g01", 0}, {"0g02", 2}, {"0g04", 2}, {"0g08", 0}, {"0g16", 2},
-    {"2c08", 0}, {"2c16", 2},
-    {"3p01", 2}, {"3p02", 2}, {"3p04", 2}, {"3p08", 0},
-    {"4a08", 2}, {"4a16", 2},
-    {"6a08", 0}, {"6a16", 2},
+    {"0g01", 0}, {"0g02", 2}, {"0g04", 2}, {"0g08", 0}, {"0g16", 2}, {"2c08", 0}, {"2c16", 2}, {"3p01", 2},
+    {"3p02", 2}, {"3p04", 2}, {"3p08", 0}, {"4a08", 2}, {"4a16", 2}, {"6a08", 0}, {"6a16", 2},
 };
 
 // The format field: the four characters after "n" at position 4 (basn0g08, ftbbn2c16,
@@ -51,7 +48,7 @@ std::string pngFormat(const fs::path& file) {
 
 struct Reference {
     int width = 0, height = 0, colorType = -1, bitDepth = 0;
-    std::vector<std::uint8_t> rgba; // top row first, 4 bytes per pixel
+    std::vector<std::uint8_t> rgba;  // top row first, 4 bytes per pixel
 };
 
 void silentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -122,7 +119,8 @@ TEST(ZjImageConformance, PngSuite) {
         ASSERT_EQ(fromMemory.getWidth(), fromFile.getWidth());
         ASSERT_EQ(fromMemory.getHeight(), fromFile.getHeight());
         if (fromFile.getBufPointer()) {
-            const std::size_t n = std::size_t(fromFile.getBufferSize()->width) * fromFile.getBufferSize()->height * 4;
+            const std::size_t n =
+                std::size_t(fromFile.getBufferSize()->width) * fromFile.getBufferSize()->height * 4;
             EXPECT_EQ(std::memcmp(fromFile.getBufPointer(), fromMemory.getBufPointer(), n), 0);
         }
 
@@ -159,41 +157,28 @@ TEST(ZjImageConformance, PngSuite) {
 
 struct BmpExpectation {
     int code;
-    int width, height; // 0 x 0: an empty image
-    const char* sameAs; // a file of the suite that must decode to the very same pixels
-    const char* kind;   // "colour", "grey" or "two" (two colours) for the known-layout checks
+    int width, height;   // 0 x 0: an empty image
+    const char* sameAs;  // a file of the suite that must decode to the very same pixels
+    const char* kind;    // "colour", "grey" or "two" (two colours) for the known-layout checks
 };
 
 // The BMP suite's good set. The reader takes uncompressed 1-, 4-, 8-, 24- and 32-bit files with
 // info headers of 40 bytes or more; RLE, bit fields, 16-bit pixels and OS/2 headers give 2, and
 // a top-down file (negative height) gives 0 with an empty image.
 const std::map<std::string, BmpExpectation> kBmpSuite = {
-    {"pal1.bmp", {0, 127, 64, nullptr, "two"}},
-    {"pal1bg.bmp", {0, 127, 64, nullptr, "two"}},
-    {"pal1wb.bmp", {0, 127, 64, "pal1.bmp", "two"}},
-    {"pal4.bmp", {0, 127, 64, nullptr, "colour"}},
-    {"pal4gs.bmp", {0, 127, 64, nullptr, "grey"}},
-    {"pal4rle.bmp", {2, 0, 0, nullptr, nullptr}},
-    {"pal8-0.bmp", {0, 127, 64, "pal8.bmp", "colour"}},
-    {"pal8.bmp", {0, 127, 64, nullptr, "colour"}},
-    {"pal8gs.bmp", {0, 127, 64, nullptr, "grey"}},
-    {"pal8nonsquare.bmp", {0, 127, 32, nullptr, nullptr}},
-    {"pal8os2.bmp", {2, 0, 0, nullptr, nullptr}},
-    {"pal8rle.bmp", {2, 0, 0, nullptr, nullptr}},
-    {"pal8topdown.bmp", {0, 0, 0, nullptr, nullptr}},
-    {"pal8v4.bmp", {0, 127, 64, "pal8.bmp", "colour"}},
-    {"pal8v5.bmp", {0, 127, 64, "pal8.bmp", "colour"}},
-    {"pal8w124.bmp", {0, 124, 61, nullptr, nullptr}},
-    {"pal8w125.bmp", {0, 125, 62, nullptr, nullptr}},
-    {"pal8w126.bmp", {0, 126, 63, nullptr, nullptr}},
-    {"rgb16-565.bmp", {2, 0, 0, nullptr, nullptr}},
-    {"rgb16-565pal.bmp", {2, 0, 0, nullptr, nullptr}},
-    {"rgb16.bmp", {2, 0, 0, nullptr, nullptr}},
-    {"rgb16bfdef.bmp", {2, 0, 0, nullptr, nullptr}},
-    {"rgb24.bmp", {0, 127, 64, nullptr, "colour"}},
-    {"rgb24pal.bmp", {0, 127, 64, "rgb24.bmp", "colour"}},
-    {"rgb32.bmp", {0, 127, 64, "rgb24.bmp", "colour"}},
-    {"rgb32bf.bmp", {2, 0, 0, nullptr, nullptr}},
+    {"pal1.bmp", {0, 127, 64, nullptr, "two"}},         {"pal1bg.bmp", {0, 127, 64, nullptr, "two"}},
+    {"pal1wb.bmp", {0, 127, 64, "pal1.bmp", "two"}},    {"pal4.bmp", {0, 127, 64, nullptr, "colour"}},
+    {"pal4gs.bmp", {0, 127, 64, nullptr, "grey"}},      {"pal4rle.bmp", {2, 0, 0, nullptr, nullptr}},
+    {"pal8-0.bmp", {0, 127, 64, "pal8.bmp", "colour"}}, {"pal8.bmp", {0, 127, 64, nullptr, "colour"}},
+    {"pal8gs.bmp", {0, 127, 64, nullptr, "grey"}},      {"pal8nonsquare.bmp", {0, 127, 32, nullptr, nullptr}},
+    {"pal8os2.bmp", {2, 0, 0, nullptr, nullptr}},       {"pal8rle.bmp", {2, 0, 0, nullptr, nullptr}},
+    {"pal8topdown.bmp", {0, 0, 0, nullptr, nullptr}},   {"pal8v4.bmp", {0, 127, 64, "pal8.bmp", "colour"}},
+    {"pal8v5.bmp", {0, 127, 64, "pal8.bmp", "colour"}}, {"pal8w124.bmp", {0, 124, 61, nullptr, nullptr}},
+    {"pal8w125.bmp", {0, 125, 62, nullptr, nullptr}},   {"pal8w126.bmp", {0, 126, 63, nullptr, nullptr}},
+    {"rgb16-565.bmp", {2, 0, 0, nullptr, nullptr}},     {"rgb16-565pal.bmp", {2, 0, 0, nullptr, nullptr}},
+    {"rgb16.bmp", {2, 0, 0, nullptr, nullptr}},         {"rgb16bfdef.bmp", {2, 0, 0, nullptr, nullptr}},
+    {"rgb24.bmp", {0, 127, 64, nullptr, "colour"}},     {"rgb24pal.bmp", {0, 127, 64, "rgb24.bmp", "colour"}},
+    {"rgb32.bmp", {0, 127, 64, "rgb24.bmp", "colour"}}, {"rgb32bf.bmp", {2, 0, 0, nullptr, nullptr}},
     {"rgb32bfdef.bmp", {2, 0, 0, nullptr, nullptr}},
 };
 
@@ -222,7 +207,7 @@ TEST(ZjImageConformance, BmpSuiteGoodSet) {
     const std::vector<fs::path> files = filesIn(dir, ".bmp");
     ASSERT_FALSE(files.empty());
 
-    zj_Image truth; // the suite's picture in full colour
+    zj_Image truth;  // the suite's picture in full colour
     ASSERT_EQ(truth.readBMPFile((dir / "rgb24.bmp").string()), 0);
 
     for (const fs::path& file : files) {
@@ -255,7 +240,7 @@ TEST(ZjImageConformance, BmpSuiteGoodSet) {
         for (int y = 0; y < fromFile.getHeight(); ++y)
             for (int x = 0; x < fromFile.getWidth(); ++x) ASSERT_EQ(fromFile.getAlpha(x, y), 255);
         if (!want.kind) {
-            EXPECT_EQ(fromFile.getRed(0, 0), 255); // the narrower files still start red
+            EXPECT_EQ(fromFile.getRed(0, 0), 255);  // the narrower files still start red
             EXPECT_EQ(fromFile.getGreen(0, 0), 0);
             continue;
         }
@@ -285,11 +270,12 @@ TEST(ZjImageConformance, BmpSuiteGoodSet) {
             std::map<int, int> colours;
             for (int y = 0; y < fromFile.getHeight(); ++y)
                 for (int x = 0; x < fromFile.getWidth(); ++x)
-                    ++colours[fromFile.getRed(x, y) << 16 | fromFile.getGreen(x, y) << 8 | fromFile.getBlue(x, y)];
+                    ++colours[fromFile.getRed(x, y) << 16 | fromFile.getGreen(x, y) << 8 |
+                              fromFile.getBlue(x, y)];
             EXPECT_EQ(colours.size(), 2u);
             EXPECT_NE(fromFile.getBlue(0, 0), fromFile.getBlue(0, 63));
         }
     }
 }
 
-} // namespace
+}  // namespace

@@ -86,7 +86,7 @@ bool patchSides(Bytes& bytes, std::uint16_t width, std::uint16_t height) {
 
 class ZjImageJpeg : public zjtest::TempDirTest {};
 
-} // namespace
+}  // namespace
 
 TEST_F(ZjImageJpeg, SavedPictureReadsBackCloseWithOpaqueAlpha) {
     const zj_Image image = makeGradient();
@@ -115,20 +115,22 @@ TEST_F(ZjImageJpeg, ReloadingIntoAPictureOfTheSameSizeReplacesIt) {
     const zj_Image image = makeGradient();
     ASSERT_TRUE(image.saveJPG(path("gradient.jpg"), 100));
     zj_Image target(40, 24);
-    target.fill(7, 7, 7, 7); // spare pixels too
+    target.fill(7, 7, 7, 7);  // spare pixels too
     ASSERT_TRUE(target.loadJPG(path("gradient.jpg")));
     EXPECT_NEAR(target.getRed(39, 0), image.getRed(39, 0), 8);
     EXPECT_EQ(target.getAlpha(39, 23), 255);
     const std::uint8_t* spare = target.getBufPointer() + target.pixelOffset(40 - 1, 0) + 4;
     EXPECT_EQ(spare[0], 0);
     EXPECT_EQ(spare[3], 0);
-    EXPECT_EQ(target.getBufPointer()[std::size_t(64) * 63 * 4], 0); // a spare row
+    EXPECT_EQ(target.getBufPointer()[std::size_t(64) * 63 * 4], 0);  // a spare row
 }
 
 TEST_F(ZjImageJpeg, QualityIsClampedAndUsedAsGiven) {
     const zj_Image image = makeGradient();
     const Bytes samples = rgbSamples(image);
-    struct Case { int asked, used; };
+    struct Case {
+        int asked, used;
+    };
     const Case kCases[] = {{150, 100}, {100, 100}, {30, 30}, {0, 0}, {-5, 0}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.asked);
@@ -190,7 +192,7 @@ TEST_F(ZjImageJpeg, HugeSidesAreRefusedBeforeAllocating) {
             break;
         }
     ASSERT_NE(sof, 0u);
-    bytes[sof + 5] = bytes[sof + 7] = 0xff; // 65500 x 65500: a 2^34-byte buffer
+    bytes[sof + 5] = bytes[sof + 7] = 0xff;  // 65500 x 65500: a 2^34-byte buffer
     bytes[sof + 6] = bytes[sof + 8] = 0xdc;
     ASSERT_TRUE(zjtest::writeBytes(path("huge.jpg"), bytes));
     zj_Image target(3, 3);
@@ -218,8 +220,11 @@ TEST_F(ZjImageJpeg, DecompressionBombIsRefusedBeforeAllocating) {
 }
 
 TEST_F(ZjImageJpeg, PixelBoundCanBeLoweredAndRaised) {
-    ASSERT_TRUE(makeGradient().saveJPG(path("gradient.jpg"), 90)); // 40 x 24 = 960 pixels
-    struct Case { std::uint64_t bound; bool ok; };
+    ASSERT_TRUE(makeGradient().saveJPG(path("gradient.jpg"), 90));  // 40 x 24 = 960 pixels
+    struct Case {
+        std::uint64_t bound;
+        bool ok;
+    };
     const Case kCases[] = {{959, false}, {960, true}, {0, true}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.bound);
@@ -259,7 +264,7 @@ TEST_F(ZjImageJpeg, EveryTruncationFailsOrGivesThePictureSize) {
     ASSERT_TRUE(image.saveJPG(path("whole.jpg"), 75));
     const Bytes whole = zjtest::readBytes(path("whole.jpg"));
     int refused = 0;
-    testing::internal::CaptureStderr(); // libjpeg's warnings and errors must not be printed
+    testing::internal::CaptureStderr();  // libjpeg's warnings and errors must not be printed
     for (std::size_t length = 0; length < whole.size(); ++length) {
         SCOPED_TRACE(length);
         ASSERT_TRUE(zjtest::writeBytes(path("cut.jpg"), Bytes(whole.begin(), whole.begin() + length)));
@@ -274,7 +279,7 @@ TEST_F(ZjImageJpeg, EveryTruncationFailsOrGivesThePictureSize) {
         }
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_GT(refused, 100); // everything up to the end of the headers
+    EXPECT_GT(refused, 100);  // everything up to the end of the headers
 }
 
 TEST_F(ZjImageJpeg, EncoderErrorGivesFalseWithoutEndingTheProcess) {

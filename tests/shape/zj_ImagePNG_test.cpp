@@ -22,7 +22,7 @@ struct PngPicture {
     int colorType = PNG_COLOR_TYPE_RGB;
     bool interlaced = false;
     std::vector<png_color> palette;
-    Bytes transparency; // tRNS entries for palette files
+    Bytes transparency;  // tRNS entries for palette files
     std::vector<Bytes> rows;
 };
 
@@ -41,10 +41,10 @@ Bytes writeWithLibpng(const PngPicture& picture) {
         return Bytes();
     }
     png_set_write_fn(png, &out, appendToBytes, nullptr);
-    png_set_check_for_invalid_index(png, 0); // tests write indices beyond the palette on purpose
-    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), picture.bitDepth, picture.colorType,
-                 picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_check_for_invalid_index(png, 0);  // tests write indices beyond the palette on purpose
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), picture.bitDepth,
+                 picture.colorType, picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!picture.palette.empty())
         png_set_PLTE(png, info, picture.palette.data(), int(picture.palette.size()));
     if (!picture.transparency.empty())
@@ -65,7 +65,8 @@ PngPicture rgbPicture() {
     s.height = 4;
     for (int y = 0; y < s.height; ++y) {
         Bytes row;
-        for (int x = 0; x < s.width; ++x) row.insert(row.end(), {std::uint8_t(50 * x), std::uint8_t(60 * y), std::uint8_t(x + y)});
+        for (int x = 0; x < s.width; ++x)
+            row.insert(row.end(), {std::uint8_t(50 * x), std::uint8_t(60 * y), std::uint8_t(x + y)});
         s.rows.push_back(row);
     }
     return s;
@@ -104,7 +105,8 @@ Bytes pngBomb() {
     Bytes ihdr = {0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x40, 0x00, 8, PNG_COLOR_TYPE_RGB_ALPHA, 0, 0, 1};
     Bytes idat(16);
     uLongf n = uLongf(idat.size());
-    if (compress(idat.data(), &n, nullptr, 0) != Z_OK) ADD_FAILURE() << "zlib could not make the empty stream";
+    if (compress(idat.data(), &n, nullptr, 0) != Z_OK)
+        ADD_FAILURE() << "zlib could not make the empty stream";
     idat.resize(n);
     return pngFromChunks({{"IHDR", ihdr}, {"IDAT", idat}, {"IEND", {}}});
 }
@@ -128,10 +130,10 @@ bool allBytesZero(const zj_Image& image) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ZjImagePng, SavedRgbAndRgbaReadBack) {
-    zj_Image image(70, 3); // wider than one buffer side's minimum, so rows are not contiguous
+    zj_Image image(70, 3);  // wider than one buffer side's minimum, so rows are not contiguous
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 70; ++x) image.setPixel(x, y, x * 3, y * 80, 255 - x, (x * 7 + y) % 256);
     for (bool alpha : {false, true}) {
@@ -140,8 +142,8 @@ TEST_F(ZjImagePng, SavedRgbAndRgbaReadBack) {
         ASSERT_TRUE(image.savePNG(name, alpha));
         EXPECT_TRUE(zj_Image::isPNGFile(name));
         const Bytes bytes = zjtest::readBytes(name);
-        EXPECT_EQ(bytes[25], alpha ? 6 : 2); // IHDR colour type
-        EXPECT_EQ(bytes[24], 8);             // bit depth
+        EXPECT_EQ(bytes[25], alpha ? 6 : 2);  // IHDR colour type
+        EXPECT_EQ(bytes[24], 8);              // bit depth
         zj_Image fromFile, fromMemory;
         ASSERT_EQ(readBoth(bytes, fromFile, fromMemory), 0);
         ASSERT_EQ(fromFile.getWidth(), 70);
@@ -165,16 +167,20 @@ TEST_F(ZjImagePng, HandledFormatsConvertToRgba) {
     PngPicture bits = grey;
     bits.width = 10;
     bits.bitDepth = 1;
-    bits.rows = {{0xa1, 0x40}}; // 1010 0001 01..
+    bits.rows = {{0xa1, 0x40}};  // 1010 0001 01..
 
     PngPicture palette;
     palette.width = 4;
     palette.colorType = PNG_COLOR_TYPE_PALETTE;
     palette.palette = {{10, 20, 30}, {40, 50, 60}};
-    palette.transparency = {0, 128}; // not applied: alpha stays 255
-    palette.rows = {{1, 0, 1, 7}};   // 7 lies beyond the two entries
+    palette.transparency = {0, 128};  // not applied: alpha stays 255
+    palette.rows = {{1, 0, 1, 7}};    // 7 lies beyond the two entries
 
-    struct Case { const char* name; PngPicture picture; std::vector<int> red, green; };
+    struct Case {
+        const char* name;
+        PngPicture picture;
+        std::vector<int> red, green;
+    };
     const Case kCases[] = {
         {"grey 8 bits", grey, {0, 128, 255}, {0, 128, 255}},
         {"grey 1 bit", bits, {255, 0, 255, 0, 0, 0, 0, 255, 0, 255}, {255, 0, 255, 0, 0, 0, 0, 255, 0, 255}},
@@ -246,7 +252,11 @@ TEST_F(ZjImagePng, UnhandledFormatsGiveTwo) {
 
 TEST_F(ZjImagePng, LyingSidesAreRefusedBeforeAllocating) {
     const Bytes good = writeWithLibpng(rgbPicture());
-    struct Case { const char* name; std::uint32_t w, h; int code; };
+    struct Case {
+        const char* name;
+        std::uint32_t w, h;
+        int code;
+    };
     const Case kCases[] = {
         {"zero width", 0, 4, 2},
         {"sides beyond the buffer bound", 100000, 100000, 3},
@@ -276,8 +286,11 @@ TEST_F(ZjImagePng, DecompressionBombIsRefusedBeforeAllocating) {
 }
 
 TEST_F(ZjImagePng, PixelBoundCanBeLoweredAndRaised) {
-    const Bytes bytes = writeWithLibpng(rgbPicture()); // 5 x 4 = 20 pixels
-    struct Case { std::uint64_t bound; int code; };
+    const Bytes bytes = writeWithLibpng(rgbPicture());  // 5 x 4 = 20 pixels
+    struct Case {
+        std::uint64_t bound;
+        int code;
+    };
     const Case kCases[] = {{19, 3}, {20, 0}, {0, 0}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.bound);
@@ -286,7 +299,7 @@ TEST_F(ZjImagePng, PixelBoundCanBeLoweredAndRaised) {
         EXPECT_EQ(readBoth(bytes, fromFile, fromMemory), c.code);
         EXPECT_EQ(fromFile.getWidth(), c.code == 0 ? 5 : 0);
     }
-    EXPECT_EQ(zj_Image::getMaxPixels(), zj_Image::kDefaultMaxPixels); // 0 restored it
+    EXPECT_EQ(zj_Image::getMaxPixels(), zj_Image::kDefaultMaxPixels);  // 0 restored it
 }
 
 TEST_F(ZjImagePng, MissingFileAndOtherKinds) {
@@ -302,7 +315,7 @@ TEST_F(ZjImagePng, MissingFileAndOtherKinds) {
     EXPECT_EQ(image.readPNGBuffer(nullptr), 2);
     EXPECT_EQ(image.readPNGBuffer(bmp.data(), 3), 2);
     EXPECT_FALSE(zj_Image::isPNGFile(path("bmp.png")));
-    EXPECT_EQ(image.getRed(0, 0), 9); // unchanged by all of the above
+    EXPECT_EQ(image.getRed(0, 0), 9);  // unchanged by all of the above
 }
 
 TEST_F(ZjImagePng, SavingAnEmptyImageLeavesTheTargetAlone) {
@@ -328,7 +341,7 @@ TEST_F(ZjImagePng, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
     palette.rows = {{0, 1, 0}, {1, 1, 0}};
     PngPicture interlaced = rgbPicture();
     interlaced.interlaced = true;
-    testing::internal::CaptureStderr(); // libpng's errors and warnings must not be printed
+    testing::internal::CaptureStderr();  // libpng's errors and warnings must not be printed
     for (const PngPicture* picture : {&palette, &interlaced}) {
         const Bytes whole = writeWithLibpng(*picture);
         for (std::size_t length = 0; length < whole.size(); ++length) {

@@ -56,9 +56,9 @@ struct BmpFile {
     std::uint16_t bitsPerPixel = 24;
     std::uint32_t compression = 0;
     std::uint32_t infoSize = 40;
-    std::int64_t dataOffset = -1; // -1: right behind the palette
-    Bytes palette;                // raw entries (blue, green, red, reserved)
-    Bytes rows;                   // raw pixel rows, bottom row first, already padded
+    std::int64_t dataOffset = -1;  // -1: right behind the palette
+    Bytes palette;                 // raw entries (blue, green, red, reserved)
+    Bytes rows;                    // raw pixel rows, bottom row first, already padded
 
     Bytes build() const {
         // Fields up to the depth are always written (a lying 12-byte header included); the
@@ -83,4 +83,4 @@ struct BmpFile {
     }
 };
 
-} // namespace zjtest
+}  // namespace zjtest

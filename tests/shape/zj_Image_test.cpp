@@ -25,10 +25,12 @@ bool allBytesAre(const zj_Image& image, std::uint8_t value) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ZjImage, BufferSidesArePowersOfTwoFrom64) {
-    struct Case { int w, h, bw, bh; };
+    struct Case {
+        int w, h, bw, bh;
+    };
     const Case kCases[] = {{1, 1, 64, 64}, {65, 64, 128, 64}, {64, 64, 64, 64}, {3, 200, 64, 256}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
@@ -47,11 +49,13 @@ TEST(ZjImage, BufferSidesArePowersOfTwoFrom64) {
 }
 
 TEST(ZjImage, CalcBufferSizeModes) {
-    struct Case { int mode, n, side; };
+    struct Case {
+        int mode, n, side;
+    };
     const Case kCases[] = {
-        {0, 100, 128}, {0, 1, 64}, {0, 64, 64}, {0, 65537, 131072}, {0, 1 << 30, 131072},
-        {1, 100, 64},  {1, 10, 64}, {1, 128, 128}, {1, 1 << 30, 131072},
-        {2, 0, 64},    {7, 0, 2048}, {12, 0, 65536}, {13, 0, 0}, {-1, 5, 0},
+        {0, 100, 128}, {0, 1, 64},     {0, 64, 64},   {0, 65537, 131072},   {0, 1 << 30, 131072},
+        {1, 100, 64},  {1, 10, 64},    {1, 128, 128}, {1, 1 << 30, 131072}, {2, 0, 64},
+        {7, 0, 2048},  {12, 0, 65536}, {13, 0, 0},    {-1, 5, 0},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " n " << c.n);
@@ -61,7 +65,7 @@ TEST(ZjImage, CalcBufferSizeModes) {
 
 TEST(ZjImage, PixelsAreStoredBottomRowFirst) {
     zj_Image image(3, 2);
-    EXPECT_EQ(image.pixelOffset(0, 0), 256u); // (0 + 64 * 1) * 4
+    EXPECT_EQ(image.pixelOffset(0, 0), 256u);  // (0 + 64 * 1) * 4
     EXPECT_EQ(image.pixelOffset(0, 1), 0u);
     EXPECT_EQ(image.pixelOffset(2, 0), 264u);
     ASSERT_TRUE(image.setPixel(2, 0, 1, 2, 3, 4));
@@ -115,7 +119,7 @@ TEST(ZjImage, SettersClampAndMarkTheWholeImage) {
     EXPECT_EQ(image.getGreen(1, 1), 77);
     EXPECT_TRUE(image.getUpdateFlag());
 
-    EXPECT_TRUE(image.setPixel(2, 1, 1, 2, 3)); // alpha defaults to 255
+    EXPECT_TRUE(image.setPixel(2, 1, 1, 2, 3));  // alpha defaults to 255
     EXPECT_EQ(image.getAlpha(2, 1), 255);
 }
 
@@ -146,7 +150,7 @@ TEST(ZjImage, FillRefusesValuesOutsideAByteAndCoversSparePixels) {
     image.fill(255, 0, 0, 255);
     EXPECT_TRUE(image.getUpdateFlag());
     const std::uint8_t* p = image.getBufPointer();
-    const std::size_t last = (std::size_t(64) * 64 - 1) * 4; // a spare pixel
+    const std::size_t last = (std::size_t(64) * 64 - 1) * 4;  // a spare pixel
     EXPECT_EQ(p[last + 0], 255);
     EXPECT_EQ(p[last + 1], 0);
     EXPECT_EQ(p[last + 3], 255);
@@ -157,7 +161,10 @@ TEST(ZjImage, FillRefusesValuesOutsideAByteAndCoversSparePixels) {
 }
 
 TEST(ZjImage, NonPositiveAndOversizedSizesGiveAnEmptyImage) {
-    struct Case { const char* name; int w, h; };
+    struct Case {
+        const char* name;
+        int w, h;
+    };
     const Case kCases[] = {
         {"zero width", 0, 5},
         {"negative", -1, -1},
@@ -200,7 +207,7 @@ TEST(ZjImage, CopiesHaveTheirOwnTextureName) {
     EXPECT_EQ(target.getHeight(), 2);
     EXPECT_EQ(target.getBlue(2, 1), 201);
 
-    target.copyImage(target); // copying itself changes nothing
+    target.copyImage(target);  // copying itself changes nothing
     EXPECT_EQ(target.getBlue(2, 1), 201);
 
     zj_Image empty;
@@ -220,10 +227,14 @@ TEST(ZjImage, CopySubImageTakesTheRectangle) {
             EXPECT_EQ(part.getAlpha(x, y), source.getAlpha(x + 1, y));
         }
 
-    struct Case { const char* name; int x, y, w, h; };
+    struct Case {
+        const char* name;
+        int x, y, w, h;
+    };
     const Case kRefused[] = {
-        {"one column beyond", 2, 0, 2, 2}, {"one row beyond", 0, 1, 1, 2}, {"negative x", -1, 0, 1, 1},
-        {"zero width", 0, 0, 0, 1},        {"sum wraps int", INT_MAX, 0, 2, 1}, {"height wraps", 0, 1, 1, INT_MAX},
+        {"one column beyond", 2, 0, 2, 2},   {"one row beyond", 0, 1, 1, 2},
+        {"negative x", -1, 0, 1, 1},         {"zero width", 0, 0, 0, 1},
+        {"sum wraps int", INT_MAX, 0, 2, 1}, {"height wraps", 0, 1, 1, INT_MAX},
     };
     for (const Case& c : kRefused) {
         SCOPED_TRACE(c.name);
@@ -284,7 +295,7 @@ TEST(ZjImage, UpdateAreaAndTextureName) {
     image.setTextureID(5);
     EXPECT_EQ(image.getTextureID(), 5);
     image.clear();
-    EXPECT_EQ(image.getTextureID(), 5); // the drawer sees the size change through the update
+    EXPECT_EQ(image.getTextureID(), 5);  // the drawer sees the size change through the update
     EXPECT_EQ(image.getBufPointer(), nullptr);
 }
 
@@ -300,7 +311,7 @@ TEST(ZjImageRect, SizeHelpers) {
 }
 
 TEST(ZjImage, RecreatingClearsEveryByteWhateverTheSize) {
-    for (int side : {3, 100}) { // the same buffer again, then a different one
+    for (int side : {3, 100}) {  // the same buffer again, then a different one
         SCOPED_TRACE(side);
         zj_Image image(3, 2);
         image.fill(9, 9, 9, 9);

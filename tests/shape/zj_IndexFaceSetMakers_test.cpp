@@ -9,16 +9,14 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 
-void expectVector(const zj_Vector& v, double x, double y, double z)
-{
+void expectVector(const zj_Vector& v, double x, double y, double z) {
     EXPECT_NEAR(v.x, x, 1e-5);
     EXPECT_NEAR(v.y, y, 1e-5);
     EXPECT_NEAR(v.z, z, 1e-5);
 }
 
 // 1-based face lists, as the layouts are written.
-std::vector<std::vector<int>> facesOneBased(const zj_IndexFaceSet& mesh)
-{
+std::vector<std::vector<int>> facesOneBased(const zj_IndexFaceSet& mesh) {
     std::vector<std::vector<int>> faces;
     for (int f = 0; f < mesh.getFaceCount(); ++f) {
         std::vector<int> face = mesh.getFaceIndices(f);
@@ -29,8 +27,7 @@ std::vector<std::vector<int>> facesOneBased(const zj_IndexFaceSet& mesh)
 }
 
 // Each face's normal agrees with the direction from the body's centre to the face.
-void expectOutward(zj_IndexFaceSet& mesh, const zj_Vector& centre)
-{
+void expectOutward(zj_IndexFaceSet& mesh, const zj_Vector& centre) {
     mesh.updateFaceNormals();
     for (int f = 0; f < mesh.getFaceCount(); ++f) {
         zj_Vector mid(0, 0, 0);
@@ -39,10 +36,9 @@ void expectOutward(zj_IndexFaceSet& mesh, const zj_Vector& centre)
     }
 }
 
-} // namespace
+}  // namespace
 
-TEST(ZjFaceSetMakers, CircleOfDivideOneIsASquareFan)
-{
+TEST(ZjFaceSetMakers, CircleOfDivideOneIsASquareFan) {
     zj_IndexFaceSet disc;
     ASSERT_TRUE(disc.buildCircle(1, 2));
     EXPECT_EQ(disc.getVertexCount(), 5);
@@ -56,16 +52,14 @@ TEST(ZjFaceSetMakers, CircleOfDivideOneIsASquareFan)
     for (int f = 0; f < 4; ++f) expectVector(disc.getFaceNormal(f, 0), 0, 0, 1);
 }
 
-TEST(ZjFaceSetMakers, CircleEditorsRescaleTheRimAndKeepTheCentre)
-{
+TEST(ZjFaceSetMakers, CircleEditorsRescaleTheRimAndKeepTheCentre) {
     zj_IndexFaceSet disc;
     ASSERT_TRUE(disc.buildCircle(3, 2));
     ASSERT_EQ(disc.getVertexCount(), 13);
     EXPECT_TRUE(disc.resizeCircle(4));
     expectVector(disc.getVertex(0), 0, 0, 0);
     for (int t = 0; t < 12; ++t)
-        expectVector(disc.getVertex(t + 1), 4 * std::cos(t * kPi / 6), 4 * std::sin(t * kPi / 6),
-                     0);
+        expectVector(disc.getVertex(t + 1), 4 * std::cos(t * kPi / 6), 4 * std::sin(t * kPi / 6), 0);
     EXPECT_TRUE(disc.scaleCircle(0.25));
     expectVector(disc.getVertex(4), 0, 1, 0);
     EXPECT_TRUE(disc.redivideCircle(2));
@@ -74,8 +68,7 @@ TEST(ZjFaceSetMakers, CircleEditorsRescaleTheRimAndKeepTheCentre)
     expectVector(disc.getVertex(3), 0, 1, 0);
 }
 
-TEST(ZjFaceSetMakers, CircleRefusesDegenerateDivisorsAndCounts)
-{
+TEST(ZjFaceSetMakers, CircleRefusesDegenerateDivisorsAndCounts) {
     zj_IndexFaceSet disc;
     ASSERT_TRUE(disc.buildCircle(1, 2));
     EXPECT_FALSE(disc.buildCircle(0, 5));
@@ -93,8 +86,7 @@ TEST(ZjFaceSetMakers, CircleRefusesDegenerateDivisorsAndCounts)
     EXPECT_EQ(empty.getVertexCount(), 0);
 }
 
-TEST(ZjFaceSetMakers, PrismLayoutAndRedivideKeepTheMeasures)
-{
+TEST(ZjFaceSetMakers, PrismLayoutAndRedivideKeepTheMeasures) {
     zj_IndexFaceSet prism;
     ASSERT_TRUE(prism.buildPrism(6, 1, 2, 3));
     EXPECT_EQ(prism.getVertexCount(), 14);
@@ -130,8 +122,7 @@ TEST(ZjFaceSetMakers, PrismLayoutAndRedivideKeepTheMeasures)
     EXPECT_EQ(thin.getVertexCount(), 6);
 }
 
-TEST(ZjFaceSetMakers, PrismEditorsRebuildRimsAndHeight)
-{
+TEST(ZjFaceSetMakers, PrismEditorsRebuildRimsAndHeight) {
     zj_IndexFaceSet prism;
     ASSERT_TRUE(prism.buildPrism(4, 1, 2, 3));
     ASSERT_EQ(prism.getVertexCount(), 10);
@@ -156,21 +147,15 @@ TEST(ZjFaceSetMakers, PrismEditorsRebuildRimsAndHeight)
     EXPECT_FALSE(empty.setPrismHeight(1));
 }
 
-TEST(ZjFaceSetMakers, ConeLayoutEditorsAndRedivide)
-{
+TEST(ZjFaceSetMakers, ConeLayoutEditorsAndRedivide) {
     zj_IndexFaceSet cone;
     ASSERT_TRUE(cone.buildCone(4, 1, 2));
     EXPECT_EQ(cone.getVertexCount(), 6);
     expectVector(cone.getVertex(1), 0, 0, -2);
     expectVector(cone.getVertex(3), 0, 1, 0);
-    EXPECT_EQ(facesOneBased(cone), (std::vector<std::vector<int>>{{1, 3, 4},
-                                                                  {2, 4, 3},
-                                                                  {1, 4, 5},
-                                                                  {2, 5, 4},
-                                                                  {1, 5, 6},
-                                                                  {2, 6, 5},
-                                                                  {1, 6, 3},
-                                                                  {2, 3, 6}}));
+    EXPECT_EQ(facesOneBased(cone),
+              (std::vector<std::vector<int>>{
+                  {1, 3, 4}, {2, 4, 3}, {1, 4, 5}, {2, 5, 4}, {1, 5, 6}, {2, 6, 5}, {1, 6, 3}, {2, 3, 6}}));
     expectOutward(cone, zj_Vector(0, 0, -0.5));
 
     EXPECT_TRUE(cone.setConeHeight(5));

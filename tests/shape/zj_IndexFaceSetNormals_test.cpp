@@ -13,8 +13,7 @@ const zj_Vector kSentinel(9, 9, 9);
 
 bool isSentinel(const zj_Vector& v) { return v.x == 9 && v.y == 9 && v.z == 9; }
 
-void expectVector(const zj_Vector& v, double x, double y, double z)
-{
+void expectVector(const zj_Vector& v, double x, double y, double z) {
     EXPECT_NEAR(v.x, x, 1e-6);
     EXPECT_NEAR(v.y, y, 1e-6);
     EXPECT_NEAR(v.z, z, 1e-6);
@@ -23,28 +22,24 @@ void expectVector(const zj_Vector& v, double x, double y, double z)
 // A 2 x 2 x 2 cube built from the box table, normals made.
 class CubeNormals : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         cube.buildBlock(2, 2, 2);
         cube.updateVertexNormals();
         ASSERT_EQ(cube.getFaceNormalArray().size(), 6u);
         ASSERT_EQ(cube.getVertexNormalArray().size(), 8u);
     }
-    void markAllFaces()
-    {
+    void markAllFaces() {
         for (int f = 0; f < 6; ++f) cube.setFaceNormal(f, kSentinel, 0);
     }
-    void markAllVertices()
-    {
+    void markAllVertices() {
         for (int v = 0; v < 8; ++v) cube.setVertexNormal(v, kSentinel, 0);
     }
     zj_IndexFaceSet cube;
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(CubeNormals, FaceUpdateAfterAMoveRenewsExactlyTheFacesAroundIt)
-{
+TEST_F(CubeNormals, FaceUpdateAfterAMoveRenewsExactlyTheFacesAroundIt) {
     markAllFaces();
     // Vertex 0 is the (+,+,+) corner: faces +z (0), +x (2) and +y (4).
     ASSERT_TRUE(cube.moveVertex(1, zj_Vector(2, 2, 2), 1));
@@ -68,8 +63,7 @@ TEST_F(CubeNormals, FaceUpdateAfterAMoveRenewsExactlyTheFacesAroundIt)
     for (int f = 0; f < 6; ++f) EXPECT_TRUE(isSentinel(cube.getFaceNormal(f, 0)));
 }
 
-TEST_F(CubeNormals, VertexUpdateRenewsOnlyTheVerticesOfTheChangedFaces)
-{
+TEST_F(CubeNormals, VertexUpdateRenewsOnlyTheVerticesOfTheChangedFaces) {
     markAllVertices();
     ASSERT_TRUE(cube.moveVertex(0, 3.0, 3.0, 3.0, 0));
     cube.updateVertexNormals();
@@ -89,8 +83,7 @@ TEST_F(CubeNormals, VertexUpdateRenewsOnlyTheVerticesOfTheChangedFaces)
     expectVector(n, sum.x, sum.y, sum.z);
 }
 
-TEST_F(CubeNormals, VertexNormalsRenewAfterASeparateFaceUpdate)
-{
+TEST_F(CubeNormals, VertexNormalsRenewAfterASeparateFaceUpdate) {
     // A flat-shaded model updates the face normals of a shared shape first; the smooth
     // model sharing it must still get fresh vertex normals afterwards.
     ASSERT_TRUE(cube.moveVertex(0, 3.0, 3.0, 3.0, 0));
@@ -107,8 +100,7 @@ TEST_F(CubeNormals, VertexNormalsRenewAfterASeparateFaceUpdate)
     EXPECT_TRUE(isSentinel(cube.getVertexNormal(0, 0)));
 }
 
-TEST_F(CubeNormals, RepeatedMovesOfOneVertexAreRecordedOnce)
-{
+TEST_F(CubeNormals, RepeatedMovesOfOneVertexAreRecordedOnce) {
     ASSERT_TRUE(cube.moveVertex(0, 5.0, 5.0, 5.0, 0));
     const double back[3] = {1, 1, 1};
     ASSERT_TRUE(cube.moveVertex(0, back, 0));
@@ -121,8 +113,7 @@ TEST_F(CubeNormals, RepeatedMovesOfOneVertexAreRecordedOnce)
     EXPECT_TRUE(isSentinel(cube.getFaceNormal(1, 0)));
 }
 
-TEST_F(CubeNormals, MovesAndNormalAccessorsRefuseBadIndices)
-{
+TEST_F(CubeNormals, MovesAndNormalAccessorsRefuseBadIndices) {
     EXPECT_FALSE(cube.moveVertex(8, zj_Vector(0, 0, 0), 0));
     EXPECT_FALSE(cube.moveVertex(0, zj_Vector(0, 0, 0), 1));
     EXPECT_FALSE(cube.moveVertex(0, static_cast<const double*>(nullptr), 0));
@@ -135,12 +126,11 @@ TEST_F(CubeNormals, MovesAndNormalAccessorsRefuseBadIndices)
     expectVector(cube.getVertexNormal(8, 1), s, s, s);
 }
 
-TEST(ZjIndexFaceSetNormals, NonPlanarQuadTurnsDisagreeingCornersBeforeSumming)
-{
+TEST(ZjIndexFaceSetNormals, NonPlanarQuadTurnsDisagreeingCornersBeforeSumming) {
     // A dart whose reflex corner (1, 1, 1) is lifted: its corner cross product points
     // against the others; turned, the four sum to (0, 0, 32).
-    const std::vector<zj_Vector> dart = {zj_Vector(0, 0, 0), zj_Vector(4, 0, 0),
-                                         zj_Vector(1, 1, 1), zj_Vector(0, 4, 0)};
+    const std::vector<zj_Vector> dart = {zj_Vector(0, 0, 0), zj_Vector(4, 0, 0), zj_Vector(1, 1, 1),
+                                         zj_Vector(0, 4, 0)};
     const FaceList quad = {{1, 2, 3, 4}};
     zj_IndexFaceSet mesh;
     ASSERT_TRUE(mesh.buildFromLists(&dart, &quad, nullptr, 0));
@@ -149,17 +139,16 @@ TEST(ZjIndexFaceSetNormals, NonPlanarQuadTurnsDisagreeingCornersBeforeSumming)
     expectVector(mesh.getPolygonNormal(4, corners), 0, 0, 1);
 
     // Coplanar-free but agreeing corners: plain normalised sum.
-    const std::vector<zj_Vector> twisted = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0),
-                                            zj_Vector(1, 1, 1), zj_Vector(0, 1, 0)};
+    const std::vector<zj_Vector> twisted = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0), zj_Vector(1, 1, 1),
+                                            zj_Vector(0, 1, 0)};
     ASSERT_TRUE(mesh.buildFromLists(&twisted, &quad, nullptr, 0));
     const double s = 1 / std::sqrt(6.0);
     expectVector(mesh.getFaceNormal(0, 0), -s, -s, 2 * s);
 }
 
-TEST(ZjIndexFaceSetNormals, TriangleAndPolygonNormalsOfDegenerateOrBadInput)
-{
-    const std::vector<zj_Vector> points = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0),
-                                           zj_Vector(2, 0, 0), zj_Vector(0, 3, 0)};
+TEST(ZjIndexFaceSetNormals, TriangleAndPolygonNormalsOfDegenerateOrBadInput) {
+    const std::vector<zj_Vector> points = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0), zj_Vector(2, 0, 0),
+                                           zj_Vector(0, 3, 0)};
     const FaceList faces = {{1, 2, 3}};
     zj_IndexFaceSet mesh;
     ASSERT_TRUE(mesh.buildFromLists(&points, &faces, nullptr, 0));
@@ -174,10 +163,9 @@ TEST(ZjIndexFaceSetNormals, TriangleAndPolygonNormalsOfDegenerateOrBadInput)
     expectVector(mesh.getPolygonNormal(4, nullptr), 0, 0, 0);
 }
 
-TEST(ZjIndexFaceSetNormals, UnusedVertexKeepsTheZeroNormal)
-{
-    const std::vector<zj_Vector> points = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0),
-                                           zj_Vector(0, 1, 0), zj_Vector(5, 5, 5)};
+TEST(ZjIndexFaceSetNormals, UnusedVertexKeepsTheZeroNormal) {
+    const std::vector<zj_Vector> points = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0), zj_Vector(0, 1, 0),
+                                           zj_Vector(5, 5, 5)};
     const FaceList faces = {{1, 2, 3}};
     zj_IndexFaceSet mesh;
     ASSERT_TRUE(mesh.buildFromLists(&points, &faces, nullptr, 0));
@@ -189,13 +177,11 @@ TEST(ZjIndexFaceSetNormals, UnusedVertexKeepsTheZeroNormal)
     expectVector(mesh.getVertexNormal(3, 0), 0, 0, 0);
 }
 
-TEST(ZjIndexFaceSetNormals, VertexNormalsCountAFaceOncePerCorner)
-{
+TEST(ZjIndexFaceSetNormals, VertexNormalsCountAFaceOncePerCorner) {
     // Vertex 0 is named twice by face 0 (normal +z) and once by face 1 (normal +x): the
     // unweighted sum is 2·(0,0,1) + (1,0,0).
-    const std::vector<zj_Vector> points = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0),
-                                           zj_Vector(0, 1, 0), zj_Vector(0, 0, 1),
-                                           zj_Vector(0, 1, 1)};
+    const std::vector<zj_Vector> points = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0), zj_Vector(0, 1, 0),
+                                           zj_Vector(0, 0, 1), zj_Vector(0, 1, 1)};
     const FaceList faces = {{1, 2, 3, 1}, {1, 3, 5, 4}};
     zj_IndexFaceSet mesh;
     ASSERT_TRUE(mesh.buildFromLists(&points, &faces, nullptr, 0));

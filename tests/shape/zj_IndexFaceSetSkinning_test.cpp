@@ -18,14 +18,12 @@ namespace {
 
 // One triangle (0, 1, 2) and a fourth vertex no face uses in the mesh data, so the face set
 // has vertices 0 to 2 and the weight table three entries.
-const std::vector<zj_Vector> kTriangle = {zj_Vector(1, 0, 0), zj_Vector(0, 1, 0),
-                                          zj_Vector(0, 0, 1)};
+const std::vector<zj_Vector> kTriangle = {zj_Vector(1, 0, 0), zj_Vector(0, 1, 0), zj_Vector(0, 0, 1)};
 
 // Fills `anim` as a .x read would: a frame "Bone" carrying a track that slides it from
 // (0, 0, 0) at time 0 to (10, 0, 0) at time 100. Vertices 0 and 1 follow the bone fully;
 // vertex 2 is given no weight (the weight table is built from `weighted` only).
-void rigSlidingBone(zj_D3DXAnimation& anim, int weighted)
-{
+void rigSlidingBone(zj_D3DXAnimation& anim, int weighted) {
     anim.addTrack();
     zj_D3DXAnimTrack* track = anim.getTrack(anim.getTrackCount() - 1);
     track->setName("Bone");
@@ -59,14 +57,12 @@ void rigSlidingBone(zj_D3DXAnimation& anim, int weighted)
     anim.buildWeightTable(&mesh);
 }
 
-void buildTriangle(zj_IndexFaceSet& fs)
-{
+void buildTriangle(zj_IndexFaceSet& fs) {
     const std::vector<std::vector<int>> faces = {{1, 2, 3}};
     ASSERT_TRUE(fs.buildFromLists(&kTriangle, &faces, nullptr, 1));
 }
 
-void expectAt(const zj_IndexFaceSet& fs, int v, const zj_Vector& p)
-{
+void expectAt(const zj_IndexFaceSet& fs, int v, const zj_Vector& p) {
     SCOPED_TRACE(v);
     EXPECT_NEAR(fs.getVertex(v).x, p.x, 1e-5);
     EXPECT_NEAR(fs.getVertex(v).y, p.y, 1e-5);
@@ -75,8 +71,7 @@ void expectAt(const zj_IndexFaceSet& fs, int v, const zj_Vector& p)
 
 }  // namespace
 
-TEST(ZjIndexFaceSetSkinning, EveryFaceSetOwnsAnEmptyController)
-{
+TEST(ZjIndexFaceSetSkinning, EveryFaceSetOwnsAnEmptyController) {
     zj_IndexFaceSet a, b;
     ASSERT_NE(a.getAnimation(), nullptr);
     EXPECT_NE(a.getAnimation(), b.getAnimation());
@@ -84,8 +79,7 @@ TEST(ZjIndexFaceSetSkinning, EveryFaceSetOwnsAnEmptyController)
     EXPECT_EQ(a.getAnimation()->getTrackCount(), 0);
 }
 
-TEST(ZjIndexFaceSetSkinning, PosesWeightedVerticesAndKeepsUnweightedOnesAtRest)
-{
+TEST(ZjIndexFaceSetSkinning, PosesWeightedVerticesAndKeepsUnweightedOnesAtRest) {
     zj_IndexFaceSet fs;
     buildTriangle(fs);
     rigSlidingBone(*fs.getAnimation(), 2);  // vertices 0 and 1 weighted, 2 not
@@ -101,8 +95,7 @@ TEST(ZjIndexFaceSetSkinning, PosesWeightedVerticesAndKeepsUnweightedOnesAtRest)
     expectAt(fs, 1, zj_Vector(0, 1, 0));
 }
 
-TEST(ZjIndexFaceSetSkinning, PosingMovesTheVerticesSoTheNormalsFollow)
-{
+TEST(ZjIndexFaceSetSkinning, PosingMovesTheVerticesSoTheNormalsFollow) {
     zj_IndexFaceSet fs;
     buildTriangle(fs);
     rigSlidingBone(*fs.getAnimation(), 3);
@@ -119,8 +112,7 @@ TEST(ZjIndexFaceSetSkinning, PosingMovesTheVerticesSoTheNormalsFollow)
     EXPECT_TRUE(fs.getFaceNormal(0, 0) == before);
 }
 
-TEST(ZjIndexFaceSetSkinning, SecondPoseStartsFromTheFirstRestPoseNotFromHandMoves)
-{
+TEST(ZjIndexFaceSetSkinning, SecondPoseStartsFromTheFirstRestPoseNotFromHandMoves) {
     zj_IndexFaceSet fs;
     buildTriangle(fs);
     rigSlidingBone(*fs.getAnimation(), 3);
@@ -131,24 +123,22 @@ TEST(ZjIndexFaceSetSkinning, SecondPoseStartsFromTheFirstRestPoseNotFromHandMove
     expectAt(fs, 2, zj_Vector(10, 0, 1));
 }
 
-TEST(ZjIndexFaceSetSkinning, RestPoseIsRetakenOnlyWhenTheVertexCountChanges)
-{
+TEST(ZjIndexFaceSetSkinning, RestPoseIsRetakenOnlyWhenTheVertexCountChanges) {
     zj_IndexFaceSet fs;
     buildTriangle(fs);
     fs.setAnimationTime(0);  // no weights: the rest pose, taken now, is shown
     expectAt(fs, 0, zj_Vector(1, 0, 0));
 
     // A new mesh of the same size: the old rest pose stays in use.
-    const std::vector<zj_Vector> moved = {zj_Vector(7, 0, 0), zj_Vector(0, 7, 0),
-                                          zj_Vector(0, 0, 7)};
+    const std::vector<zj_Vector> moved = {zj_Vector(7, 0, 0), zj_Vector(0, 7, 0), zj_Vector(0, 0, 7)};
     const std::vector<std::vector<int>> tri = {{1, 2, 3}};
     ASSERT_TRUE(fs.buildFromLists(&moved, &tri, nullptr, 1));
     fs.setAnimationTime(0);
     expectAt(fs, 0, zj_Vector(1, 0, 0));
 
     // A mesh of another size: its own positions become the rest pose.
-    const std::vector<zj_Vector> four = {zj_Vector(2, 0, 0), zj_Vector(0, 2, 0),
-                                         zj_Vector(0, 0, 2), zj_Vector(2, 2, 2)};
+    const std::vector<zj_Vector> four = {zj_Vector(2, 0, 0), zj_Vector(0, 2, 0), zj_Vector(0, 0, 2),
+                                         zj_Vector(2, 2, 2)};
     const std::vector<std::vector<int>> quad = {{1, 2, 3, 4}};
     ASSERT_TRUE(fs.buildFromLists(&four, &quad, nullptr, 1));
     fs.setAnimationTime(0);
@@ -156,8 +146,7 @@ TEST(ZjIndexFaceSetSkinning, RestPoseIsRetakenOnlyWhenTheVertexCountChanges)
     expectAt(fs, 3, zj_Vector(2, 2, 2));
 }
 
-TEST(ZjIndexFaceSetSkinning, WithoutVerticesOnlyTheControllerTimeIsSet)
-{
+TEST(ZjIndexFaceSetSkinning, WithoutVerticesOnlyTheControllerTimeIsSet) {
     zj_IndexFaceSet fs;
     rigSlidingBone(*fs.getAnimation(), 3);
     fs.setAnimationTime(50);
@@ -166,8 +155,7 @@ TEST(ZjIndexFaceSetSkinning, WithoutVerticesOnlyTheControllerTimeIsSet)
     EXPECT_NEAR(skin[0][3], 5.0, 1e-9);
 }
 
-TEST(ZjIndexFaceSetSkinning, TexturedFaceSetForwardsPosesAndMotions)
-{
+TEST(ZjIndexFaceSetSkinning, TexturedFaceSetForwardsPosesAndMotions) {
     zj_IFSTexture texture(nullptr);
     zj_IndexFaceSet* fs = texture.getIndexFaceSet();
     buildTriangle(*fs);
@@ -178,10 +166,11 @@ TEST(ZjIndexFaceSetSkinning, TexturedFaceSetForwardsPosesAndMotions)
     // A motion replaces the tracks: its joint "Bone" slides along y, keyed at 40 and 80 ms.
     zj_TestFolder dir;
     zj_BVHMotion motion;
-    ASSERT_TRUE(motion.readFile(dir.write("m.bvh",
-        "HIERARCHY\nROOT Bone\n{\nOFFSET 0 0 0\nCHANNELS 3 Xposition Yposition Zposition\n"
-        "End Site\n{\nOFFSET 0 1 0\n}\n}\nMOTION\nFrames: 2\nFrame Time: 0.04\n"
-        "0 2 0\n0 4 0\n")));
+    ASSERT_TRUE(motion.readFile(
+        dir.write("m.bvh",
+                  "HIERARCHY\nROOT Bone\n{\nOFFSET 0 0 0\nCHANNELS 3 Xposition Yposition Zposition\n"
+                  "End Site\n{\nOFFSET 0 1 0\n}\n}\nMOTION\nFrames: 2\nFrame Time: 0.04\n"
+                  "0 2 0\n0 4 0\n")));
     texture.attachMotion(&motion);
     ASSERT_EQ(fs->getAnimation()->getTrackCount(), 1);
     texture.setAnimationTime(80);

@@ -11,21 +11,19 @@ namespace {
 using FaceList = std::vector<std::vector<int>>;
 
 // A unit square split into two triangles that share the side 1-3 (1-based).
-const std::vector<zj_Vector> kSquare = {
-    zj_Vector(0, 0, 0), zj_Vector(1, 0, 0), zj_Vector(1, 1, 0), zj_Vector(0, 1, 0)};
+const std::vector<zj_Vector> kSquare = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0), zj_Vector(1, 1, 0),
+                                        zj_Vector(0, 1, 0)};
 const FaceList kTwoTriangles = {{1, 2, 3}, {1, 3, 4}};
 
-void expectVector(const zj_Vector& v, double x, double y, double z)
-{
+void expectVector(const zj_Vector& v, double x, double y, double z) {
     EXPECT_NEAR(v.x, x, 1e-6);
     EXPECT_NEAR(v.y, y, 1e-6);
     EXPECT_NEAR(v.z, z, 1e-6);
 }
 
-} // namespace
+}  // namespace
 
-TEST(ZjIndexFaceSet, StartsEmptyAndAnswersEveryQueryWithItsFailureResult)
-{
+TEST(ZjIndexFaceSet, StartsEmptyAndAnswersEveryQueryWithItsFailureResult) {
     zj_IndexFaceSet mesh;
     EXPECT_EQ(mesh.getObjectType(), ZJ_INDEX_FACE_SET);
     // Each face set colours through its own embedded palette.
@@ -50,8 +48,7 @@ TEST(ZjIndexFaceSet, StartsEmptyAndAnswersEveryQueryWithItsFailureResult)
     EXPECT_TRUE(mesh.getFaceNormalArray().empty());
 }
 
-TEST(ZjIndexFaceSet, BuildFromListsStoresZeroBasedCornersEdgesAndNormals)
-{
+TEST(ZjIndexFaceSet, BuildFromListsStoresZeroBasedCornersEdgesAndNormals) {
     zj_IndexFaceSet mesh;
     ASSERT_TRUE(mesh.buildFromLists(&kSquare, &kTwoTriangles, nullptr, 0));
     EXPECT_EQ(mesh.getVertexCount(), 4);
@@ -80,8 +77,7 @@ TEST(ZjIndexFaceSet, BuildFromListsStoresZeroBasedCornersEdgesAndNormals)
     EXPECT_FALSE(mesh.hasFaceMaterialIDs());
 }
 
-TEST(ZjIndexFaceSet, QuadSetReadsItsFourthCorner)
-{
+TEST(ZjIndexFaceSet, QuadSetReadsItsFourthCorner) {
     zj_IndexFaceSet mesh;
     const FaceList quad = {{1, 2, 3, 4}};
     ASSERT_TRUE(mesh.buildFromLists(&kSquare, &quad, nullptr, 0));
@@ -92,8 +88,7 @@ TEST(ZjIndexFaceSet, QuadSetReadsItsFourthCorner)
     expectVector(mesh.getFaceNormal(0, 0), 0, 0, 1);
 }
 
-TEST(ZjIndexFaceSet, EdgesKeepFirstSeenOrderWithinASmallerEnd)
-{
+TEST(ZjIndexFaceSet, EdgesKeepFirstSeenOrderWithinASmallerEnd) {
     zj_IndexFaceSet mesh;
     // Sides (2,0), (0,1), (1,2): vertex 0's partners appear as 2 then 1.
     const FaceList faces = {{3, 1, 2}};
@@ -106,8 +101,7 @@ TEST(ZjIndexFaceSet, EdgesKeepFirstSeenOrderWithinASmallerEnd)
     EXPECT_EQ(mesh.getEdgeArray(), (std::vector<int>{0, 0, 0, 1}));
 }
 
-TEST(ZjIndexFaceSet, RefusedBuildsKeepTheOldMesh)
-{
+TEST(ZjIndexFaceSet, RefusedBuildsKeepTheOldMesh) {
     const std::vector<zj_Vector> twoPoints = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0)};
     struct Case {
         const char* name;
@@ -128,15 +122,13 @@ TEST(ZjIndexFaceSet, RefusedBuildsKeepTheOldMesh)
         {"negative index", &kSquare, {{1, -2, 3}}, false},
         {"huge index in a later face", &kSquare, {{1, 2, 3}, {1, 2, 1 << 30}}, false},
     };
-    const std::vector<zj_Vector> old = {zj_Vector(5, 6, 7), zj_Vector(1, 0, 0),
-                                        zj_Vector(0, 1, 0)};
+    const std::vector<zj_Vector> old = {zj_Vector(5, 6, 7), zj_Vector(1, 0, 0), zj_Vector(0, 1, 0)};
     const FaceList oldFaces = {{1, 2, 3}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         zj_IndexFaceSet mesh;
         ASSERT_TRUE(mesh.buildFromLists(&old, &oldFaces, nullptr, 0));
-        EXPECT_FALSE(
-            mesh.buildFromLists(c.positions, c.nullFaces ? nullptr : &c.faces, nullptr, 0));
+        EXPECT_FALSE(mesh.buildFromLists(c.positions, c.nullFaces ? nullptr : &c.faces, nullptr, 0));
         EXPECT_EQ(mesh.getVertexCount(), 3);
         EXPECT_EQ(mesh.getFaceCount(), 1);
         EXPECT_EQ(mesh.getFaceIndexArray(), (std::vector<int>{0, 1, 2}));
@@ -145,8 +137,7 @@ TEST(ZjIndexFaceSet, RefusedBuildsKeepTheOldMesh)
     }
 }
 
-TEST(ZjIndexFaceSet, EmptyFaceListSucceedsAndKeepsTheMesh)
-{
+TEST(ZjIndexFaceSet, EmptyFaceListSucceedsAndKeepsTheMesh) {
     zj_IndexFaceSet mesh;
     ASSERT_TRUE(mesh.buildFromLists(&kSquare, &kTwoTriangles, nullptr, 0));
     const FaceList none;
@@ -157,8 +148,7 @@ TEST(ZjIndexFaceSet, EmptyFaceListSucceedsAndKeepsTheMesh)
     expectVector(mesh.getVertex(2), 1, 1, 0);
 }
 
-TEST(ZjIndexFaceSet, MaterialIDsAreTakenOnlyWithOneEntryPerFace)
-{
+TEST(ZjIndexFaceSet, MaterialIDsAreTakenOnlyWithOneEntryPerFace) {
     zj_IndexFaceSet mesh;
     const std::vector<int> one = {7};
     ASSERT_TRUE(mesh.buildFromLists(&kSquare, &kTwoTriangles, &one, 0));
@@ -184,8 +174,7 @@ TEST(ZjIndexFaceSet, MaterialIDsAreTakenOnlyWithOneEntryPerFace)
     EXPECT_TRUE(mesh.hasFaceMaterialIDs());
 }
 
-TEST(ZjIndexFaceSet, InitDataRefusesBadCountsAndSizesTheTables)
-{
+TEST(ZjIndexFaceSet, InitDataRefusesBadCountsAndSizesTheTables) {
     zj_IndexFaceSet mesh;
     EXPECT_FALSE(mesh.initData(0, 3, 3));
     EXPECT_FALSE(mesh.initData(1, 5, 3));
@@ -202,8 +191,7 @@ TEST(ZjIndexFaceSet, InitDataRefusesBadCountsAndSizesTheTables)
     expectVector(mesh.getVertex(4), 0, 0, 0);
 }
 
-TEST(ZjIndexFaceSet, IndexTableBuildLeavesNormalsToTheFirstUpdate)
-{
+TEST(ZjIndexFaceSet, IndexTableBuildLeavesNormalsToTheFirstUpdate) {
     const zj_Vector corners[4] = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0), zj_Vector(1, 1, 0),
                                   zj_Vector(0, 1, 0)};
     const int table[6] = {10, 11, 12, 10, 12, 13};
@@ -222,8 +210,7 @@ TEST(ZjIndexFaceSet, IndexTableBuildLeavesNormalsToTheFirstUpdate)
     expectVector(mesh.getVertexNormal(1, 0), 0, 0, 1);
 }
 
-TEST(ZjIndexFaceSet, IndexTableNamingAMissingVertexIsRefused)
-{
+TEST(ZjIndexFaceSet, IndexTableNamingAMissingVertexIsRefused) {
     const zj_Vector corners[4] = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0), zj_Vector(1, 1, 0),
                                   zj_Vector(0, 1, 0)};
     const int good[3] = {1, 2, 3};
@@ -245,8 +232,7 @@ TEST(ZjIndexFaceSet, IndexTableNamingAMissingVertexIsRefused)
     EXPECT_EQ(mesh.getVertexCount(), 4);
 }
 
-TEST(ZjIndexFaceSet, RebuildForgetsMovesRecordedOnTheOldMesh)
-{
+TEST(ZjIndexFaceSet, RebuildForgetsMovesRecordedOnTheOldMesh) {
     // Moves recorded on a large mesh must not reach the smaller mesh that replaces it.
     std::vector<zj_Vector> many;
     for (int i = 0; i < 50; ++i) many.emplace_back(i, i * i, 0);
@@ -264,8 +250,7 @@ TEST(ZjIndexFaceSet, RebuildForgetsMovesRecordedOnTheOldMesh)
     expectVector(mesh.getVertexNormal(2, 0), 0, 0, 1);
 }
 
-TEST(ZjParserData, RebasedListsAreRewrittenInPlaceAndBuilt)
-{
+TEST(ZjParserData, RebasedListsAreRewrittenInPlaceAndBuilt) {
     zj_IndexFaceSet mesh;
     FaceList faces = {{0, 1, 2}, {0, 2, 3}};
     mesh.buildFromRebasedLists(&kSquare, &faces, 0);
@@ -281,8 +266,7 @@ TEST(ZjParserData, RebasedListsAreRewrittenInPlaceAndBuilt)
     EXPECT_EQ(mesh.getFaceCount(), 2);
 }
 
-TEST(ZjParserData, ArraysAreRebasedAndBuilt)
-{
+TEST(ZjParserData, ArraysAreRebasedAndBuilt) {
     const zj_Vector corners[5] = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0), zj_Vector(1, 1, 0),
                                   zj_Vector(0, 1, 0), zj_Vector(7, 7, 7)};
     const int indices[4] = {5, 6, 7, 8};

@@ -21,7 +21,7 @@ zj_MeshTexture* makeTwoTriangles(zj_MeshTexture& mesh) {
     return &mesh;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ZjMeshTexture, SettersGrowTheMeshToTheTriangleNamed) {
     zj_MeshTexture mesh(nullptr);
@@ -57,7 +57,7 @@ TEST(ZjMeshTexture, SetTriNumResizesAndKeepsWhatStays) {
     EXPECT_TRUE(mesh.getVertexPos(0, 1) == zj_Vector(1, 0, 0));
     ASSERT_TRUE(mesh.setTriNum(3));
     EXPECT_TRUE(mesh.getVertexPos(0, 1) == zj_Vector(1, 0, 0));
-    EXPECT_TRUE(mesh.getVertexPos(1, 0) == zj_Vector()); // the dropped triangle does not come back
+    EXPECT_TRUE(mesh.getVertexPos(1, 0) == zj_Vector());  // the dropped triangle does not come back
     ASSERT_TRUE(mesh.setTriNum(0));
     EXPECT_TRUE(mesh.getVertexPosArray().empty());
 
@@ -70,7 +70,7 @@ TEST(ZjMeshTexture, SetTriNumResizesAndKeepsWhatStays) {
         EXPECT_EQ(mesh.getTriNum(), 2);
     }
     LogCapture log;
-    EXPECT_FALSE(mesh.setVertexPos(INT_MAX, 0, 1, 1, 1)); // growing that far is refused too
+    EXPECT_FALSE(mesh.setVertexPos(INT_MAX, 0, 1, 1, 1));  // growing that far is refused too
     EXPECT_EQ(mesh.getTriNum(), 2);
     EXPECT_NE(log.take(), "");
 }
@@ -81,22 +81,48 @@ TEST(ZjMeshTexture, RefusalsAreReportedAndChangeNothing) {
     const zj_Vector three[3];
     const std::vector<zj_TextureCoord> twoCoords = {zj_TextureCoord(), zj_TextureCoord()};
     const zj_TextureCoord threeCoords[3];
-    struct Case { const char* name; Call call; const char* method; int code; const char* message; };
+    struct Case {
+        const char* name;
+        Call call;
+        const char* method;
+        int code;
+        const char* message;
+    };
     const Case kCases[] = {
-        {"position, negative triangle", [](zj_MeshTexture& m) { return m.setVertexPos(-1, 0, 1, 1, 1); }, "setVertexPos", 1, "ID Error."},
-        {"position, corner 3", [](zj_MeshTexture& m) { return m.setVertexPos(0, 3, 1, 1, 1); }, "setVertexPos", 1, "ID Error."},
-        {"position, negative corner", [](zj_MeshTexture& m) { return m.setVertexPos(1, -1, 1, 1, 1); }, "setVertexPos", 1, "ID Error."},
-        {"position vector, negative corner", [](zj_MeshTexture& m) { return m.setVertexPos(1, -3, zj_Vector(1, 1, 1)); }, "setVertexPos", 2, "ID Error."},
-        {"triangle list, negative triangle", [&](zj_MeshTexture& m) { return m.setTriPos(-1, two); }, "setTriPos", 1, "ID Error."},
-        {"triangle list of two", [&](zj_MeshTexture& m) { return m.setTriPos(0, two); }, "setTriPos", 2, "Vertex Number Error."},
-        {"triangle array, negative triangle", [&](zj_MeshTexture& m) { return m.setTriPos(-1, three); }, "setTriPos", 3, "Triangle ID Error."},
-        {"coordinate, negative corner", [](zj_MeshTexture& m) { return m.setTextureCoord(0, -1, 0.5, 0.5); }, "setTextureCoord", 1, "Triangle ID Error."},
-        {"coordinate out of range", [](zj_MeshTexture& m) { return m.setTextureCoord(0, 0, 1.1, 0.5); }, "setTextureCoord", 2, "Texture Coord Error."},
-        {"coordinate form, corner 3 and out of range", [](zj_MeshTexture& m) { return m.setTextureCoord(0, 3, zj_TextureCoord(2, 2)); }, "setTextureCoord", 3, "Triangle ID Error."},
-        {"coordinate form out of range", [](zj_MeshTexture& m) { return m.setTextureCoord(5, 0, zj_TextureCoord(0, -0.5)); }, "setTextureCoord", 4, "Texture Coord Error."},
-        {"triangle coordinates, negative triangle", [&](zj_MeshTexture& m) { return m.setTriTextureCoord(-2, twoCoords); }, "setTriTextureCoord", 1, "Triangle ID Error."},
-        {"triangle coordinates, list of two", [&](zj_MeshTexture& m) { return m.setTriTextureCoord(0, twoCoords); }, "setTriTextureCoord", 2, "Vertex Number Error."},
-        {"triangle coordinates array, negative", [&](zj_MeshTexture& m) { return m.setTriTextureCoord(-1, threeCoords); }, "setTriTextureCoord", 3, "Triangle ID Error."},
+        {"position, negative triangle", [](zj_MeshTexture& m) { return m.setVertexPos(-1, 0, 1, 1, 1); },
+         "setVertexPos", 1, "ID Error."},
+        {"position, corner 3", [](zj_MeshTexture& m) { return m.setVertexPos(0, 3, 1, 1, 1); },
+         "setVertexPos", 1, "ID Error."},
+        {"position, negative corner", [](zj_MeshTexture& m) { return m.setVertexPos(1, -1, 1, 1, 1); },
+         "setVertexPos", 1, "ID Error."},
+        {"position vector, negative corner",
+         [](zj_MeshTexture& m) { return m.setVertexPos(1, -3, zj_Vector(1, 1, 1)); }, "setVertexPos", 2,
+         "ID Error."},
+        {"triangle list, negative triangle", [&](zj_MeshTexture& m) { return m.setTriPos(-1, two); },
+         "setTriPos", 1, "ID Error."},
+        {"triangle list of two", [&](zj_MeshTexture& m) { return m.setTriPos(0, two); }, "setTriPos", 2,
+         "Vertex Number Error."},
+        {"triangle array, negative triangle", [&](zj_MeshTexture& m) { return m.setTriPos(-1, three); },
+         "setTriPos", 3, "Triangle ID Error."},
+        {"coordinate, negative corner", [](zj_MeshTexture& m) { return m.setTextureCoord(0, -1, 0.5, 0.5); },
+         "setTextureCoord", 1, "Triangle ID Error."},
+        {"coordinate out of range", [](zj_MeshTexture& m) { return m.setTextureCoord(0, 0, 1.1, 0.5); },
+         "setTextureCoord", 2, "Texture Coord Error."},
+        {"coordinate form, corner 3 and out of range",
+         [](zj_MeshTexture& m) { return m.setTextureCoord(0, 3, zj_TextureCoord(2, 2)); }, "setTextureCoord",
+         3, "Triangle ID Error."},
+        {"coordinate form out of range",
+         [](zj_MeshTexture& m) { return m.setTextureCoord(5, 0, zj_TextureCoord(0, -0.5)); },
+         "setTextureCoord", 4, "Texture Coord Error."},
+        {"triangle coordinates, negative triangle",
+         [&](zj_MeshTexture& m) { return m.setTriTextureCoord(-2, twoCoords); }, "setTriTextureCoord", 1,
+         "Triangle ID Error."},
+        {"triangle coordinates, list of two",
+         [&](zj_MeshTexture& m) { return m.setTriTextureCoord(0, twoCoords); }, "setTriTextureCoord", 2,
+         "Vertex Number Error."},
+        {"triangle coordinates array, negative",
+         [&](zj_MeshTexture& m) { return m.setTriTextureCoord(-1, threeCoords); }, "setTriTextureCoord", 3,
+         "Triangle ID Error."},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -124,8 +150,9 @@ TEST(ZjMeshTexture, GettersOutsideTheMeshReport) {
         LogCapture log;
         EXPECT_TRUE(mesh.getVertexPos(tk[0], tk[1]) == zj_Vector());
         EXPECT_TRUE(mesh.getTextureCoord(tk[0], tk[1]) == zj_TextureCoord(0, 0));
-        EXPECT_EQ(log.take(), LogCapture::report("zj_MeshTexture", "getVertexPos", 1, "Triangle ID Error.") +
-                                  LogCapture::report("zj_MeshTexture", "getTextureCoord", 1, "Triangle ID Error."));
+        EXPECT_EQ(log.take(),
+                  LogCapture::report("zj_MeshTexture", "getVertexPos", 1, "Triangle ID Error.") +
+                      LogCapture::report("zj_MeshTexture", "getTextureCoord", 1, "Triangle ID Error."));
     }
 }
 
@@ -144,7 +171,7 @@ TEST(ZjMeshTexture, CopyToIndexFaceSetGivesEveryTriangleItsOwnVertices) {
         }
 
     zj_MeshTexture empty(nullptr);
-    empty.copyToIndexFaceSet(&faceSet); // refused by the face set: the old mesh stays
+    empty.copyToIndexFaceSet(&faceSet);  // refused by the face set: the old mesh stays
     EXPECT_EQ(faceSet.getFaceCount(), 2);
     mesh.copyToIndexFaceSet(nullptr);
 }

@@ -6,8 +6,7 @@
 
 #include "core/zj_BaseObject.h"
 
-TEST(ZjPoint, PushesNumberFromZeroAndDoubleTheCapacity)
-{
+TEST(ZjPoint, PushesNumberFromZeroAndDoubleTheCapacity) {
     zj_Point points;
     EXPECT_EQ(points.getObjectType(), ZJ_POINT);
     EXPECT_NE(points.getMatAdmin(), nullptr);
@@ -31,10 +30,8 @@ TEST(ZjPoint, PushesNumberFromZeroAndDoubleTheCapacity)
     EXPECT_EQ(points.getVertex(-1), nullptr);
 }
 
-TEST(ZjPoint, RemovedIdIsReusedDrawnAndUncoloured)
-{
-    const std::vector<zj_Vector> list = {zj_Vector(0, 0, 0), zj_Vector(1, 1, 1),
-                                         zj_Vector(2, 2, 2)};
+TEST(ZjPoint, RemovedIdIsReusedDrawnAndUncoloured) {
+    const std::vector<zj_Vector> list = {zj_Vector(0, 0, 0), zj_Vector(1, 1, 1), zj_Vector(2, 2, 2)};
     zj_Point points(&list);
     ASSERT_EQ(points.getVertexCount(), 3);
     points.setDrawFlag(1, false);
@@ -63,8 +60,7 @@ TEST(ZjPoint, RemovedIdIsReusedDrawnAndUncoloured)
     EXPECT_FLOAT_EQ(points.getVertex(2)[2], -3);
 }
 
-TEST(ZjPoint, DrawFlagAndColourTalliesCountChangesOnly)
-{
+TEST(ZjPoint, DrawFlagAndColourTalliesCountChangesOnly) {
     const std::vector<zj_Vector> list = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0)};
     zj_Point points(&list);
     EXPECT_TRUE(points.isAllDrawn());
@@ -93,8 +89,7 @@ TEST(ZjPoint, DrawFlagAndColourTalliesCountChangesOnly)
     EXPECT_EQ(points.getColorID(5), -2);
 }
 
-TEST(ZjPoint, SetAndClearRestartTheIds)
-{
+TEST(ZjPoint, SetAndClearRestartTheIds) {
     const zj_Vector array[2] = {zj_Vector(1, 2, 3), zj_Vector(4, 5, 6)};
     zj_Point points;
     for (int i = 0; i < 5; ++i) points.pushVertex(zj_Vector(i, 0, 0));

@@ -11,8 +11,7 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 
-void expectVector(const zj_Vector& v, double x, double y, double z, double tol = 1e-4)
-{
+void expectVector(const zj_Vector& v, double x, double y, double z, double tol = 1e-4) {
     EXPECT_NEAR(v.x, x, tol);
     EXPECT_NEAR(v.y, y, tol);
     EXPECT_NEAR(v.z, z, tol);
@@ -20,10 +19,9 @@ void expectVector(const zj_Vector& v, double x, double y, double z, double tol =
 
 std::vector<int> face(const zj_IndexFaceSet& mesh, int f) { return mesh.getFaceIndices(f); }
 
-} // namespace
+}  // namespace
 
-TEST(ZjSphere, BallOfTheGameHasTheRingLayout)
-{
+TEST(ZjSphere, BallOfTheGameHasTheRingLayout) {
     zj_Sphere ball(4, 50);
     EXPECT_EQ(ball.getObjectType(), ZJ_SPHERE);
     EXPECT_EQ(ball.getVertexCount(), 114);
@@ -35,8 +33,7 @@ TEST(ZjSphere, BallOfTheGameHasTheRingLayout)
     // Ring k, position j: vertex 1 + 16k + j at angle j·π/8 around y.
     const int k = 3, j = 5;
     const double rho = 50 * std::sin((k + 1) * kPi / 8), y = 50 * std::cos((k + 1) * kPi / 8);
-    expectVector(ball.getVertex(1 + 16 * k + j), rho * std::cos(j * kPi / 8), y,
-                 rho * std::sin(j * kPi / 8));
+    expectVector(ball.getVertex(1 + 16 * k + j), rho * std::cos(j * kPi / 8), y, rho * std::sin(j * kPi / 8));
 
     // North cap first (face (1, 3, 2) 1-based), then the south cap, then the bands.
     EXPECT_EQ(face(ball, 0), (std::vector<int>{0, 2, 1}));
@@ -53,8 +50,7 @@ TEST(ZjSphere, BallOfTheGameHasTheRingLayout)
     EXPECT_EQ(ball.getEdgeArray().size() / 2, 114u + 224u - 2u);
 }
 
-TEST(ZjSphere, OctahedronOfDivideOneHasCapsOnly)
-{
+TEST(ZjSphere, OctahedronOfDivideOneHasCapsOnly) {
     zj_Sphere octahedron(1, 2);
     EXPECT_EQ(octahedron.getVertexCount(), 6);
     EXPECT_EQ(octahedron.getFaceCount(), 8);
@@ -66,8 +62,7 @@ TEST(ZjSphere, OctahedronOfDivideOneHasCapsOnly)
     EXPECT_EQ(octahedron.getEdgeArray().size(), 24u);
 }
 
-TEST(ZjSphere, EveryFaceAndVertexNormalPointsOutward)
-{
+TEST(ZjSphere, EveryFaceAndVertexNormalPointsOutward) {
     for (int d = 1; d <= 6; ++d) {
         SCOPED_TRACE(d);
         zj_Sphere sphere(d, 3);
@@ -84,14 +79,12 @@ TEST(ZjSphere, EveryFaceAndVertexNormalPointsOutward)
         for (int v = 0; v < sphere.getVertexCount(); ++v) {
             zj_Vector radial = sphere.getVertex(v);
             radial.normalize();
-            ASSERT_GT(zj_dotProduct(sphere.getVertexNormal(v, 0), radial), 0.95)
-                << "vertex " << v;
+            ASSERT_GT(zj_dotProduct(sphere.getVertexNormal(v, 0), radial), 0.95) << "vertex " << v;
         }
     }
 }
 
-TEST(ZjSphere, RadiusAndDivideEditorsReadTheRadiusBack)
-{
+TEST(ZjSphere, RadiusAndDivideEditorsReadTheRadiusBack) {
     zj_Sphere sphere(4, 50);
     std::vector<zj_Vector> before;
     for (int v = 0; v < sphere.getVertexCount(); ++v) before.push_back(sphere.getVertex(v));
@@ -112,8 +105,7 @@ TEST(ZjSphere, RadiusAndDivideEditorsReadTheRadiusBack)
     EXPECT_EQ(sphere.getObjectType(), ZJ_SPHERE);
 }
 
-TEST(ZjSphere, DivideBelowOneAndZeroRadiusAreRefusedKeepingTheMesh)
-{
+TEST(ZjSphere, DivideBelowOneAndZeroRadiusAreRefusedKeepingTheMesh) {
     zj_Sphere none(0, 50);
     EXPECT_EQ(none.getVertexCount(), 0);
     EXPECT_EQ(none.getFaceType(), 0);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 TEST(ZjTextureCoord, EqualWithinASquaredDistanceOf1e12) {
-    struct Case { const char* name; double u1, v1, u2, v2; bool equal; };
+    struct Case {
+        const char* name;
+        double u1, v1, u2, v2;
+        bool equal;
+    };
     const Case kCases[] = {
         {"same", 0.25, 0.75, 0.25, 0.75, true},
         {"float neighbours", 0.5, 0.5, 0.5, 0.5000001, true},

@@ -19,7 +19,7 @@ TEST(ZjTexture, WithoutAnImageAnswersNothing) {
     EXPECT_EQ(texture.getBufferSize(), nullptr);
     EXPECT_FALSE(texture.getUpdateFlag());
     EXPECT_EQ(texture.getTextureID(), 0);
-    texture.setTextureID(5); // nothing to keep it in
+    texture.setTextureID(5);  // nothing to keep it in
     texture.setUpdateFlag(true);
     texture.fillImage(1, 2, 3, 4);
     EXPECT_EQ(texture.getTextureID(), 0);
@@ -47,7 +47,7 @@ TEST(ZjTexture, ForwardsToTheImageItPointsAt) {
     EXPECT_EQ(image.getUpdateArea().x, -1);
 
     texture.setUpdateFlag(false);
-    texture.fillImage(255, 0, 0, 256); // refused: 256 is no byte
+    texture.fillImage(255, 0, 0, 256);  // refused: 256 is no byte
     EXPECT_EQ(image.getRed(0, 0), 0);
     EXPECT_FALSE(image.getUpdateFlag());
     texture.fillImage(zj_Color(1.0, 0.5, 0.0));
@@ -79,7 +79,7 @@ TEST(ZjTexture, InitForgetsImagePaletteAndAttributes) {
     EXPECT_EQ(texture.getEnvMode(), ZJ_TEXENV_MODULATE);
     EXPECT_EQ(texture.getFilterMode(), ZJ_TEXFILTER_NEAREST);
     EXPECT_EQ(texture.getPaletteMode(), ZJ_PALETTE_MATERIALS);
-    EXPECT_FLOAT_EQ(texture.getQuadSize().u, 5.0f); // the rectangle's own values stay
+    EXPECT_FLOAT_EQ(texture.getQuadSize().u, 5.0f);  // the rectangle's own values stay
     EXPECT_EQ(image.getWidth(), 4);                  // the image is never touched
 }
 
@@ -112,7 +112,7 @@ TEST_F(ZjTextureFiles, LoadersSwitchToTheOwnImage) {
     ASSERT_TRUE(texture.loadPNGData(png.data()));
     ASSERT_TRUE(texture.loadBMPData(bmp.data()));
 
-    EXPECT_FALSE(texture.loadBMPData(bmp.data(), 60)); // cut short
+    EXPECT_FALSE(texture.loadBMPData(bmp.data(), 60));  // cut short
     EXPECT_FALSE(texture.loadPNGData(png.data(), 30));
     EXPECT_FALSE(texture.loadPNG(path("absent.png")));
     EXPECT_FALSE(texture.loadJPG(path("absent.jpg")));
@@ -137,8 +137,12 @@ TEST(ZjRectTexture, InitialValues) {
 }
 
 TEST(ZjRectTexture, QuadSizeRefusesNegativeSides) {
-    struct Case { double w, h; bool ok; };
-    const Case kCases[] = {{0, 5, true}, {-1e-8, 1, true}, {-1, 5, false}, {5, -2e-8, false}, {NAN, 1, false}};
+    struct Case {
+        double w, h;
+        bool ok;
+    };
+    const Case kCases[] = {
+        {0, 5, true}, {-1e-8, 1, true}, {-1, 5, false}, {5, -2e-8, false}, {NAN, 1, false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
         zj_RectTexture texture(nullptr);
@@ -148,7 +152,11 @@ TEST(ZjRectTexture, QuadSizeRefusesNegativeSides) {
 }
 
 TEST(ZjRectTexture, TextureCoordinatesMustLieInTheImage) {
-    struct Case { const char* name; double u0, v0, u1, v1; bool ok; };
+    struct Case {
+        const char* name;
+        double u0, v0, u1, v1;
+        bool ok;
+    };
     const Case kCases[] = {
         {"just above 1 is inside", 0, 0, 1.00000001, 1, true},
         {"the lower bound itself", -1e-8, 0, 1, 1, true},
@@ -163,13 +171,19 @@ TEST(ZjRectTexture, TextureCoordinatesMustLieInTheImage) {
         {
             LogCapture log;
             EXPECT_EQ(texture.setTextureCoord(c.u0, c.v0, c.u1, c.v1), c.ok);
-            EXPECT_EQ(log.take(), c.ok ? "" : LogCapture::report("zj_RectTexture", "setTextureCoord", 1, "Texture Coord Error."));
+            EXPECT_EQ(log.take(), c.ok ? ""
+                                       : LogCapture::report("zj_RectTexture", "setTextureCoord", 1,
+                                                            "Texture Coord Error."));
         }
-        EXPECT_TRUE(texture.getTextureCoord(1) == (c.ok ? zj_TextureCoord(c.u1, c.v1) : zj_TextureCoord(0.75, 0.75)));
+        EXPECT_TRUE(texture.getTextureCoord(1) ==
+                    (c.ok ? zj_TextureCoord(c.u1, c.v1) : zj_TextureCoord(0.75, 0.75)));
         {
             LogCapture log;
-            EXPECT_EQ(texture.setTextureCoord(zj_TextureCoord(c.u0, c.v0), zj_TextureCoord(c.u1, c.v1)), c.ok);
-            EXPECT_EQ(log.take(), c.ok ? "" : LogCapture::report("zj_RectTexture", "setTextureCoord", 2, "Texture Coord Error."));
+            EXPECT_EQ(texture.setTextureCoord(zj_TextureCoord(c.u0, c.v0), zj_TextureCoord(c.u1, c.v1)),
+                      c.ok);
+            EXPECT_EQ(log.take(), c.ok ? ""
+                                       : LogCapture::report("zj_RectTexture", "setTextureCoord", 2,
+                                                            "Texture Coord Error."));
         }
     }
 }
@@ -201,14 +215,28 @@ TEST(ZjTriTexture, StoresThreeCorners) {
 
 TEST(ZjTriTexture, RefusalsAreReportedIndexFirst) {
     using Call = std::function<bool(zj_TriTexture&)>;
-    struct Case { const char* name; Call call; const char* method; int code; const char* message; };
+    struct Case {
+        const char* name;
+        Call call;
+        const char* method;
+        int code;
+        const char* message;
+    };
     const Case kCases[] = {
-        {"position, x y z form", [](zj_TriTexture& t) { return t.setVertexPos(3, 1, 1, 1); }, "setVertexPos", 1, "ID Error."},
-        {"position, vector form", [](zj_TriTexture& t) { return t.setVertexPos(-1, zj_Vector(1, 1, 1)); }, "setVertexPos", 2, "ID Error."},
-        {"bad index and bad value, u v form", [](zj_TriTexture& t) { return t.setTextureCoord(3, 5.0, 5.0); }, "setTextureCoord", 1, "ID Error."},
-        {"bad value, u v form", [](zj_TriTexture& t) { return t.setTextureCoord(0, 0.5, -0.1); }, "setTextureCoord", 2, "Texture Coord Error."},
-        {"bad index and bad value, coordinate form", [](zj_TriTexture& t) { return t.setTextureCoord(3, zj_TextureCoord(5, 5)); }, "setTextureCoord", 3, "ID Error."},
-        {"bad value, coordinate form", [](zj_TriTexture& t) { return t.setTextureCoord(1, zj_TextureCoord(1.1, 0)); }, "setTextureCoord", 4, "Texture Coord Error."},
+        {"position, x y z form", [](zj_TriTexture& t) { return t.setVertexPos(3, 1, 1, 1); }, "setVertexPos",
+         1, "ID Error."},
+        {"position, vector form", [](zj_TriTexture& t) { return t.setVertexPos(-1, zj_Vector(1, 1, 1)); },
+         "setVertexPos", 2, "ID Error."},
+        {"bad index and bad value, u v form", [](zj_TriTexture& t) { return t.setTextureCoord(3, 5.0, 5.0); },
+         "setTextureCoord", 1, "ID Error."},
+        {"bad value, u v form", [](zj_TriTexture& t) { return t.setTextureCoord(0, 0.5, -0.1); },
+         "setTextureCoord", 2, "Texture Coord Error."},
+        {"bad index and bad value, coordinate form",
+         [](zj_TriTexture& t) { return t.setTextureCoord(3, zj_TextureCoord(5, 5)); }, "setTextureCoord", 3,
+         "ID Error."},
+        {"bad value, coordinate form",
+         [](zj_TriTexture& t) { return t.setTextureCoord(1, zj_TextureCoord(1.1, 0)); }, "setTextureCoord", 4,
+         "Texture Coord Error."},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

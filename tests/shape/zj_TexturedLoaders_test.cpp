@@ -18,20 +18,18 @@ namespace {
 
 const fs::path kDocuments = fs::path(ZJ_TESTDATA_DIR) / "models" / "mqo";
 
-#define SKIP_WITHOUT_DOCUMENTS()                                                      \
+#define SKIP_WITHOUT_DOCUMENTS()                                                     \
     if (!fs::is_directory(kDocuments)) GTEST_SKIP() << "no " << kDocuments.string(); \
     static_assert(true, "")
 
-std::string contentOf(const char* file)
-{
+std::string contentOf(const char* file) {
     std::ifstream in(kDocuments / file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-size_t copies(const zj_IFSTexture& t)
-{
+size_t copies(const zj_IFSTexture& t) {
     size_t n = 0;
     for (const std::vector<int>& list : t.getDuplicateLists()) n += list.size();
     return n;
@@ -39,10 +37,12 @@ size_t copies(const zj_IFSTexture& t)
 
 }  // namespace
 
-TEST(ZjTexturedLoaders, SeparationGivesEveryVertexAndCoordinatePairItsOwnVertex)
-{
+TEST(ZjTexturedLoaders, SeparationGivesEveryVertexAndCoordinatePairItsOwnVertex) {
     SKIP_WITHOUT_DOCUMENTS();
-    struct Case { const char* file; int separated; };
+    struct Case {
+        const char* file;
+        int separated;
+    };
     // normal.mqo maps each of the cube's six quads on its own, so its 8 corners carry 20
     // distinct coordinates; texture.mqo shares one coordinate per corner.
     const Case kCases[] = {{"normal.mqo", 20}, {"texture.mqo", 8}};
@@ -74,8 +74,7 @@ TEST(ZjTexturedLoaders, SeparationGivesEveryVertexAndCoordinatePairItsOwnVertex)
     }
 }
 
-TEST(ZjTexturedLoaders, LaterFormatVersionsAreRefusedFromFiles)
-{
+TEST(ZjTexturedLoaders, LaterFormatVersionsAreRefusedFromFiles) {
     SKIP_WITHOUT_DOCUMENTS();
     // Every document here says "Format Text Ver 1.1"; the file form reads only 1.0.
     const std::string path = (kDocuments / "normal.mqo").string();

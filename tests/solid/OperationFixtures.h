@@ -33,8 +33,8 @@ struct OpPolygon {
         }
         zj_Half* ha1 = e[n - 2]->getLeftHalf();
         zj_Half* ha2 = e[0]->getRightHalf();
-        e.push_back(op.MakeEdge3(v[n - 1], v[0], ha1, ha1->getNextHalf(), ha2,
-                                 ha2->getNextHalf(), false, false));
+        e.push_back(
+            op.MakeEdge3(v[n - 1], v[0], ha1, ha1->getNextHalf(), ha2, ha2->getNextHalf(), false, false));
     }
     zj_Half* inner(std::size_t k) const { return e[k]->getLeftHalf(); }
     zj_Half* outer(std::size_t k) const { return e[k]->getRightHalf(); }

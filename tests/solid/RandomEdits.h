@@ -41,10 +41,10 @@ public:
 
     static const char* name(Kind k) {
         static const char* const kNames[kKindCount] = {
-            "makeVertex",   "deleteVertex", "moveVertex", "makeEdge (lone)",
+            "makeVertex",        "deleteVertex",           "moveVertex", "makeEdge (lone)",
             "makeEdge (corner)", "makeEdge (two corners)", "deleteEdge", "makeLoop",
-            "deleteLoop",   "separateLoop", "uniteLoop",  "separateEdge",
-            "uniteEdge",    "ReverseAllLoops"};
+            "deleteLoop",        "separateLoop",           "uniteLoop",  "separateEdge",
+            "uniteEdge",         "ReverseAllLoops"};
         return kNames[k];
     }
 
@@ -93,8 +93,8 @@ public:
         for (int k = 1; k + 1 < n; ++k)
             plan.emplace_back(kMakeEdgeFromCorner, [this, v, e, k] {
                 zj_Half* ha = (*e)[std::size_t(k - 1)]->getLeftHalf();
-                e->push_back(op.makeEdge((*v)[std::size_t(k)], (*v)[std::size_t(k + 1)], ha,
-                                         ha->getNextHalf()));
+                e->push_back(
+                    op.makeEdge((*v)[std::size_t(k)], (*v)[std::size_t(k + 1)], ha, ha->getNextHalf()));
                 return e->back() != nullptr;
             });
         plan.emplace_back(kMakeEdgeBetweenCorners, [this, v, e, n] {
@@ -155,7 +155,8 @@ private:
     const zj_Operation& source() { return foreign && uniform(16) == 0 ? *foreign : op; }
     zj_Vertex* vertex() {
         const zj_Operation& s = source();
-        return pick<zj_Vertex>(s.getDataBase()->getVertexSlotCount(), [&s](int id) { return s.getVertex(id); });
+        return pick<zj_Vertex>(s.getDataBase()->getVertexSlotCount(),
+                               [&s](int id) { return s.getVertex(id); });
     }
     zj_Vertex* isolatedVertex() {
         const zj_Operation& s = source();
@@ -195,12 +196,9 @@ private:
 
     bool run(Kind kind) {
         switch (kind) {
-        case kMakeVertex:
-            return op.makeVertex(position()) != nullptr;
-        case kDeleteVertex:
-            return op.deleteVertex(vertex());
-        case kMoveVertex:
-            return op.moveVertex(vertex(), position());
+        case kMakeVertex: return op.makeVertex(position()) != nullptr;
+        case kDeleteVertex: return op.deleteVertex(vertex());
+        case kMoveVertex: return op.moveVertex(vertex(), position());
         case kMakeLoneEdge: {
             zj_Vertex* a = isolatedVertex();
             zj_Vertex* b = isolatedVertex();
@@ -221,12 +219,9 @@ private:
             return op.makeEdge(hb1->getVertex(), hb2->getVertex(), hb1->getPrevHalf(), hb1,
                                hb2->getPrevHalf(), hb2) != nullptr;
         }
-        case kDeleteEdge:
-            return op.deleteEdge(edge());
-        case kMakeLoop:
-            return op.makeLoop(looplessHalf()) != nullptr;
-        case kDeleteLoop:
-            return op.deleteLoop(loop());
+        case kDeleteEdge: return op.deleteEdge(edge());
+        case kMakeLoop: return op.makeLoop(looplessHalf()) != nullptr;
+        case kDeleteLoop: return op.deleteLoop(loop());
         case kSeparateLoop: {
             zj_Loop* l = loop();
             zj_Half* ha = l ? along(l->getOneHalf(), uniform(8)) : half();
@@ -236,16 +231,12 @@ private:
         case kUniteLoop:
             // Often the edge made last: a fresh cut of a loop can be joined again.
             return op.uniteLoop(uniform(2) ? op.getLastEdge() : edge());
-        case kSeparateEdge:
-            return op.separateEdge(uniform(2) ? edgeBetweenLoops() : edge()) != nullptr;
+        case kSeparateEdge: return op.separateEdge(uniform(2) ? edgeBetweenLoops() : edge()) != nullptr;
         case kUniteEdge:
             // Often the vertex made last: a fresh split of an edge can be joined again.
             return op.uniteEdge(uniform(2) ? op.getLastVertex() : vertex());
-        case kReverseAllLoops:
-            op.ReverseAllLoops();
-            return true;
-        case kKindCount:
-            break;
+        case kReverseAllLoops: op.ReverseAllLoops(); return true;
+        case kKindCount: break;
         }
         return false;
     }

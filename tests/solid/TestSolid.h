@@ -53,8 +53,8 @@ public:
     bool loadDXF(const std::string& fileName, bool merge) override {
         return readerFor<zj_DXFParser>()->readDXFFile(fileName, merge);
     }
-    bool loadMQO(const std::string& fileName, const std::string& objectName, int buildFlag,
-                 bool separateMode, bool materialMode) override {
+    bool loadMQO(const std::string& fileName, const std::string& objectName, int buildFlag, bool separateMode,
+                 bool materialMode) override {
         auto reader = readerFor<zj_MQOParser>();
         reader->setSeparateMode(separateMode);
         reader->setMaterialMode(materialMode);
@@ -64,16 +64,12 @@ public:
     bool saveVRML(const std::string& fileName, const std::vector<double>* keyTimes,
                   const std::vector<zj_Vector>* keyPositions, const zj_Material* material,
                   bool quadSplit) override {
-        return zj_VRMLWriter(this).writeVRMLFile(fileName, keyTimes, keyPositions, material,
-                                                 quadSplit);
+        return zj_VRMLWriter(this).writeVRMLFile(fileName, keyTimes, keyPositions, material, quadSplit);
     }
-    bool saveVRML(const std::string& fileName, const zj_Material* material,
-                  bool quadSplit) override {
+    bool saveVRML(const std::string& fileName, const zj_Material* material, bool quadSplit) override {
         return zj_VRMLWriter(this).writeVRMLFile(fileName, material, quadSplit);
     }
-    bool saveSTL(const std::string& fileName) override {
-        return zj_STLWriter(this).writeSTLFile(fileName);
-    }
+    bool saveSTL(const std::string& fileName) override { return zj_STLWriter(this).writeSTLFile(fileName); }
     bool saveDXF(const std::string& fileName, bool triangleFlag) override {
         return zj_DXFWriter(this).writeDXFFile(fileName, triangleFlag);
     }

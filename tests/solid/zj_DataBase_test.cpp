@@ -235,15 +235,14 @@ TEST(ZjDataBase, DumpsAndChecksReportUnknownIds) {
     db.HPrint(5);
     db.EPrint(5);
     db.LPrint(99);
-    EXPECT_EQ(log.take(),
-              LogCapture::report("zj_DataBase", "LCheck", 1, "Loop Admin Error") +
-                  LogCapture::report("zj_DataBase", "VCheck", 1, "Vertex Admin Error.") +
-                  LogCapture::report("zj_DataBase", "HCheck", 1, "Half Edge Admin Error.") +
-                  LogCapture::report("zj_DataBase", "ECheck", 1, "Edge Admin Error.") +
-                  LogCapture::report("zj_DataBase", "VPrint", 1, "Vertex Admin Error.") +
-                  LogCapture::report("zj_DataBase", "HPrint", 1, "Half Edge Admin Error.") +
-                  LogCapture::report("zj_DataBase", "EPrint", 1, "Edge Admin Error.") +
-                  LogCapture::report("zj_DataBase", "LPrint", 1, "Loop Admin Error."));
+    EXPECT_EQ(log.take(), LogCapture::report("zj_DataBase", "LCheck", 1, "Loop Admin Error") +
+                              LogCapture::report("zj_DataBase", "VCheck", 1, "Vertex Admin Error.") +
+                              LogCapture::report("zj_DataBase", "HCheck", 1, "Half Edge Admin Error.") +
+                              LogCapture::report("zj_DataBase", "ECheck", 1, "Edge Admin Error.") +
+                              LogCapture::report("zj_DataBase", "VPrint", 1, "Vertex Admin Error.") +
+                              LogCapture::report("zj_DataBase", "HPrint", 1, "Half Edge Admin Error.") +
+                              LogCapture::report("zj_DataBase", "EPrint", 1, "Edge Admin Error.") +
+                              LogCapture::report("zj_DataBase", "LPrint", 1, "Loop Admin Error."));
     EXPECT_TRUE(db.AllCheck());
     db.RemoveVertex(1);
     db.EPrint(-1);

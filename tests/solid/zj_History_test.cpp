@@ -95,11 +95,10 @@ TEST(ZjHistory, ReadsWhileOpenAreReportedWithFallbacks) {
     EXPECT_FALSE(h.Redo());
     EXPECT_FALSE(h.Redo(1));
     std::string text = log.take();
-    const char* kMethods[][2] = {{"GetComIndex", "1"}, {"GetCom", "1"}, {"GetCom", "3"},
-                                 {"GetBool", "1"},     {"GetInt", "1"}, {"GetVec", "1"},
-                                 {"GetDouble", "1"},   {"GetStr", "1"}, {"GetMarkStatus", "1"},
-                                 {"SetMark", "1"},     {"Undo", "1"},   {"Undo", "2"},
-                                 {"Redo", "1"},        {"Redo", "2"}};
+    const char* kMethods[][2] = {
+        {"GetComIndex", "1"}, {"GetCom", "1"},    {"GetCom", "3"}, {"GetBool", "1"},       {"GetInt", "1"},
+        {"GetVec", "1"},      {"GetDouble", "1"}, {"GetStr", "1"}, {"GetMarkStatus", "1"}, {"SetMark", "1"},
+        {"Undo", "1"},        {"Undo", "2"},      {"Redo", "1"},   {"Redo", "2"}};
     std::string expected;
     for (const auto& m : kMethods)
         expected += LogCapture::report("zj_History", m[0], std::stoi(m[1]), "Command Open Error.");

@@ -94,8 +94,7 @@ TEST_F(BuilderTest, LoneQuadBorderRunsOppositeToTheFace) {
 }
 
 TEST_F(BuilderTest, FailuresEmptyTheStoreAndReport) {
-    const std::vector<zj_Vector> six = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0},
-                                        {0, 1, 0}, {0, 0, 1}, {1, 0, 1}};
+    const std::vector<zj_Vector> six = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}};
     const std::string noVertex =
         LogCapture::report("zj_IFSetHandle", "DefineNewEH", 1, "No Exist Vertex Error.");
     struct Case {
@@ -124,8 +123,9 @@ TEST_F(BuilderTest, ThirdUseOfAnEdgeIsRefused) {
     const std::vector<zj_Vector> pos = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}};
     EXPECT_FALSE(handle.Build(pos, {{1, 2, 3}, {2, 1, 4}, {1, 2, 5}}, true));
     expectEmpty();
-    std::string message = "Edge ID ... 1\nVID ... 1, 2\nRPosition ... (0, 0, 0), "
-                          "LPosition ... (1, 0, 0), ";
+    std::string message =
+        "Edge ID ... 1\nVID ... 1, 2\nRPosition ... (0, 0, 0), "
+        "LPosition ... (1, 0, 0), ";
     EXPECT_EQ(log.take(), LogCapture::report("zj_IFSetHandle", "DefineNewEH", 2, message));
 }
 
@@ -145,8 +145,7 @@ TEST_F(BuilderTest, ClosedMeshWithOneReversedFaceIsRefused) {
         EXPECT_NE(reported, "");
         // Reversing the first face passes every other test: only the direction check sees it.
         if (flipped == 0) {
-            EXPECT_EQ(reported.find("zj_IFSetHandle::Build -- ErrorCode 1\nHalf Direction Error."),
-                      0u)
+            EXPECT_EQ(reported.find("zj_IFSetHandle::Build -- ErrorCode 1\nHalf Direction Error."), 0u)
                 << reported;
         }
     }
@@ -160,8 +159,7 @@ TEST_F(BuilderTest, ClosedMeshWithOneReversedFaceIsRefused) {
 
 // Two quads wound against each other along their shared side.
 TEST_F(BuilderTest, OpenStripWithOneReversedFaceIsRefused) {
-    const std::vector<zj_Vector> strip = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0},
-                                          {0, 1, 0}, {2, 0, 0}, {2, 1, 0}};
+    const std::vector<zj_Vector> strip = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}};
     ASSERT_TRUE(handle.Build(strip, {{1, 2, 3, 4}, {2, 5, 6, 3}}, true));
     EXPECT_EQ(db.GetEdgeNum(), 7);
     db.AllClear();

@@ -13,8 +13,7 @@ namespace {
 using Triples = std::vector<int>;
 
 const std::vector<zj_Vector> kSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-const std::vector<zj_Vector> kLHexagon = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0},
-                                          {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+const std::vector<zj_Vector> kLHexagon = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
 
 std::vector<zj_Vector> pentagram() {
     std::vector<zj_Vector> p;
@@ -213,8 +212,8 @@ TEST(ZjLoop, SegmentTouchingCountsEndsInsideEitherSegment) {
 TEST(ZjLoop, ConcaveTShapeKeepsItsOrientationAndTessellates) {
     // A thin stem under a long bar: the reflex corners' cross products outweigh the
     // convex ones, which a sum of corner products gets backwards.
-    const std::vector<zj_Vector> tShape = {{10, 0, 0},  {11, 0, 0},  {11, 10, 0}, {21, 10, 0},
-                                           {21, 11, 0}, {0, 11, 0},  {0, 10, 0},  {10, 10, 0}};
+    const std::vector<zj_Vector> tShape = {{10, 0, 0},  {11, 0, 0}, {11, 10, 0}, {21, 10, 0},
+                                           {21, 11, 0}, {0, 11, 0}, {0, 10, 0},  {10, 10, 0}};
     HandBuiltPolygon poly(tShape, true, true);
     LogCapture log;
     ASSERT_NE(poly.inner.getNormal(), nullptr);

@@ -99,8 +99,7 @@ TEST(ZjModifyContract, EveryEdgeOfAnOctahedronContractsAndUndoesExactly) {
 
 // Whatever the edge, a contraction either succeeds, leaves a sound solid and undoes to the
 // exact former store, or is refused without changing or recording anything.
-void contractEveryEdge(const char* name, const Maker& make, bool closedTriangles,
-                       int expectSucceeded) {
+void contractEveryEdge(const char* name, const Maker& make, bool closedTriangles, int expectSucceeded) {
     SCOPED_TRACE(name);
     Solid probe;
     make(probe);
@@ -141,7 +140,8 @@ void contractEveryEdge(const char* name, const Maker& make, bool closedTriangles
 TEST(ZjModifyContract, EveryEdgeOfASplitSphereContractsOrIsRefusedCleanly) {
     // On a split sphere of division 2 every edge passes the contraction test except where
     // a vertex of three edges would be left with two.
-    contractEveryEdge("split sphere 2", [](Solid& s) { splitSphere(s, 2); }, true, -1);
+    contractEveryEdge(
+        "split sphere 2", [](Solid& s) { splitSphere(s, 2); }, true, -1);
     Solid s;
     splitSphere(s, 3);
     int contractable = 0;
@@ -150,8 +150,8 @@ TEST(ZjModifyContract, EveryEdgeOfASplitSphereContractsOrIsRefusedCleanly) {
     // Division 3: no vertex has fewer than four edges, and no two triangles across an
     // edge's neighbours meet again, so every edge may be contracted.
     EXPECT_EQ(contractable, s.m.getEdgeNum());
-    contractEveryEdge("split sphere 3", [](Solid& s) { splitSphere(s, 3); }, true,
-                      2 * s.m.getEdgeNum());
+    contractEveryEdge(
+        "split sphere 3", [](Solid& s) { splitSphere(s, 3); }, true, 2 * s.m.getEdgeNum());
 }
 
 TEST(ZjModifyContract, RefusedShapesChangeNothing) {
@@ -163,10 +163,14 @@ TEST(ZjModifyContract, RefusedShapesChangeNothing) {
     for (zj_Edge* e = t.m.getNextEdge(nullptr); e; e = t.m.getNextEdge(e))
         EXPECT_FALSE(t.m.isContractableEdge(e));
     // Quads, a border and mixed faces: refusals must leave the solid as it was.
-    contractEveryEdge("block", [](Solid& s) { s.m.makeBlock(1, 2, 3); }, false, -1);
-    contractEveryEdge("disc", [](Solid& s) { s.m.makeCircle(2, 1); }, false, -1);
-    contractEveryEdge("prism", [](Solid& s) { s.m.makePrism(6, 1, 2, 3); }, true, -1);
-    contractEveryEdge("cone", [](Solid& s) { s.m.makeCone(6, 1, 2); }, true, -1);
+    contractEveryEdge(
+        "block", [](Solid& s) { s.m.makeBlock(1, 2, 3); }, false, -1);
+    contractEveryEdge(
+        "disc", [](Solid& s) { s.m.makeCircle(2, 1); }, false, -1);
+    contractEveryEdge(
+        "prism", [](Solid& s) { s.m.makePrism(6, 1, 2, 3); }, true, -1);
+    contractEveryEdge(
+        "cone", [](Solid& s) { s.m.makeCone(6, 1, 2); }, true, -1);
 }
 
 TEST(ZjModifyContract, BorderEdgesAndBorderVerticesAreRefused) {
@@ -227,8 +231,7 @@ TEST(ZjModifyContract, SuccessiveContractionsUndoStepByStep) {
     for (int step = 0; step < 40; ++step) {
         zj_Edge* e = s.m.getNextEdge(nullptr);
         // Walk to some contractable edge, spreading the edits around the sphere.
-        for (int skip = step * 7 % 23; e && (skip > 0 || !s.m.isContractableEdge(e));
-             e = s.m.getNextEdge(e))
+        for (int skip = step * 7 % 23; e && (skip > 0 || !s.m.isContractableEdge(e)); e = s.m.getNextEdge(e))
             if (s.m.isContractableEdge(e)) --skip;
         if (!e) break;
         ASSERT_TRUE(s.m.ContractEdge(e, step % 2 == 0));
@@ -267,8 +270,7 @@ TEST(ZjModifyContract, RemovingThePoleLeavesOneQuadrilateral) {
     EXPECT_EQ(ids, (std::vector<int>{2, 3, 4, 5}));
     ASSERT_NE(hole->getNormal(), nullptr);
     EXPECT_EQ(*hole->getNormal(), zj_Vector(0, 1, 0));  // facing out of the sphere
-    for (zj_Edge* e = s.m.getNextEdge(nullptr); e; e = s.m.getNextEdge(e))
-        EXPECT_EQ(s.m.getEdgeStatus(e), 3);
+    for (zj_Edge* e = s.m.getNextEdge(nullptr); e; e = s.m.getNextEdge(e)) EXPECT_EQ(s.m.getEdgeStatus(e), 3);
     s.m.MarkHistory();
     ASSERT_TRUE(s.m.UndoToMark());
     EXPECT_TRUE(s.db.Compare(&before));

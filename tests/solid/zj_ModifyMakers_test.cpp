@@ -32,8 +32,7 @@ std::vector<int> loopIDs(zj_Modify& m, int loop) {
 
 int countLoopsWith(zj_Modify& m, int halves) {
     int n = 0;
-    for (zj_Loop* l = m.getNextLoop(nullptr); l; l = m.getNextLoop(l))
-        n += m.getHalfCountOnLoop(l) == halves;
+    for (zj_Loop* l = m.getNextLoop(nullptr); l; l = m.getNextLoop(l)) n += m.getHalfCountOnLoop(l) == halves;
     return n;
 }
 
@@ -118,8 +117,7 @@ TEST(ZjModifyMakers, SphereHasTriangleCapsAndQuadBands) {
     Solid s;
     s.m.makeSphere(1, 2);
     ASSERT_EQ(s.m.getVertexNum(), 6);
-    const zj_Vector octahedron[6] = {{0, 2, 0}, {2, 0, 0}, {0, 0, 2},
-                                     {-2, 0, 0}, {0, 0, -2}, {0, -2, 0}};
+    const zj_Vector octahedron[6] = {{0, 2, 0}, {2, 0, 0}, {0, 0, 2}, {-2, 0, 0}, {0, 0, -2}, {0, -2, 0}};
     for (int k = 0; k < 6; ++k) expectNear(pos(s.m, k + 1), octahedron[k], 1e-12);
     EXPECT_EQ(s.m.getLoopNum(), 8);
     EXPECT_EQ(countLoopsWith(s.m, 3), 8);

@@ -141,7 +141,8 @@ struct CenteredCube : ::testing::Test {
     }
     std::vector<zj_Vector> positions() const {
         std::vector<zj_Vector> out;
-        for (zj_Vertex* v = s.mod.getNextVertex(nullptr); v; v = s.mod.getNextVertex(v)) out.push_back(v->getPosition());
+        for (zj_Vertex* v = s.mod.getNextVertex(nullptr); v; v = s.mod.getNextVertex(v))
+            out.push_back(v->getPosition());
         return out;
     }
 };

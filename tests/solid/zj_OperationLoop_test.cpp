@@ -80,7 +80,7 @@ TEST_F(TwoSidedSquare, DeleteLoopRefusesForeignHalvesAndChangesNothing) {
 }
 
 TEST_F(TwoSidedSquare, SeparateLoopSplitsSquareIntoTriangles) {
-    zj_Half* ha = sq.inner(0);                                  // ends at v1
+    zj_Half* ha = sq.inner(0);                                      // ends at v1
     zj_Half* hb = ha->getNextHalf()->getNextHalf()->getNextHalf();  // starts at v3
     s.op.SetHistoryRecording(true);
     zj_Edge* e = s.op.separateLoop(ha, hb);
@@ -102,8 +102,7 @@ TEST_F(TwoSidedSquare, SeparateLoopSplitsSquareIntoTriangles) {
 
     LogCapture log;
     EXPECT_EQ(s.op.separateLoop(b, b->getNextHalf()), nullptr);
-    EXPECT_EQ(log.take(),
-              LogCapture::report("zj_Operation", "separateLoop", 2, "Illegal Connection Error."));
+    EXPECT_EQ(log.take(), LogCapture::report("zj_Operation", "separateLoop", 2, "Illegal Connection Error."));
     EXPECT_EQ(s.op.separateLoop(a, b), nullptr);
     EXPECT_EQ(log.take(), LogCapture::report("zj_Operation", "separateLoop", 1, "Illegal Loop Error."));
 }
@@ -180,8 +179,7 @@ TEST_F(TwoSidedSquare, UniteEdgeRefusesSmallLoopsAndOtherDegrees) {
     zj_Edge* d = s.op.separateLoop(sq.inner(0), sq.inner(3));
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(s.op.uniteEdge(sq.v[1]));  // three edges now
-    EXPECT_EQ(log.take(),
-              LogCapture::report("zj_Operation", "uniteEdge", 1, "Connect Edge Number Error."));
+    EXPECT_EQ(log.take(), LogCapture::report("zj_Operation", "uniteEdge", 1, "Connect Edge Number Error."));
     EXPECT_FALSE(s.op.uniteEdge(sq.v[0]));  // between a triangle and the outer face
     EXPECT_EQ(log.take(), LogCapture::report("zj_Operation", "uniteEdge", 2, "Polygon Size Error."));
     EXPECT_EQ(s.op.getVertexNum(), 4);
@@ -218,7 +216,8 @@ TEST(ZjOperationLoop, SeparateEdgeOfALoneEdgeKeepsTheChainClosed) {
         zj_Half* start = v1->getOneHalf();
         std::vector<zj_Vertex*> walk;
         zj_Half* h = start;
-        for (int k = 0; k < 8 && (k == 0 || h != start); ++k, h = h->getNextHalf()) walk.push_back(h->getVertex());
+        for (int k = 0; k < 8 && (k == 0 || h != start); ++k, h = h->getNextHalf())
+            walk.push_back(h->getVertex());
         EXPECT_EQ(walk.size(), std::size_t(2 * s.op.getEdgeNum()));
         EXPECT_EQ(s.op.getEdgeCountOnVertex(nv), 2);
     }

@@ -35,8 +35,7 @@ struct Everything {
         out = s.op.makeLoop(sq->outer(0));
         m = s.op.separateEdge(sq->e[2]);
         diag = s.op.separateLoop(sq->inner(0), sq->inner(3));
-        tri = std::make_unique<OpPolygon>(s.op,
-                                          std::vector<zj_Vector>{{5, 0, 0}, {6, 0, 0}, {5, 1, 0}});
+        tri = std::make_unique<OpPolygon>(s.op, std::vector<zj_Vector>{{5, 0, 0}, {6, 0, 0}, {5, 1, 0}});
         iso = s.op.makeVertex(zj_Vector(7, 0, 0));
         iso2 = s.op.makeVertex(zj_Vector(7, 1, 0));
         lone = s.op.makeEdge(s.op.makeVertex(zj_Vector(8, 0, 0)), s.op.makeVertex(zj_Vector(9, 0, 0)));
@@ -51,40 +50,41 @@ struct Case {
 };
 
 const Case kEdits[] = {
-    {"moveVertex", [](zj_Operation& op, Everything&, Everything& x) {
-         return op.moveVertex(x.iso, zj_Vector(1, 2, 3));
-     }},
+    {"moveVertex",
+     [](zj_Operation& op, Everything&, Everything& x) { return op.moveVertex(x.iso, zj_Vector(1, 2, 3)); }},
     {"deleteVertex", [](zj_Operation& op, Everything&, Everything& x) { return op.deleteVertex(x.iso); }},
-    {"makeEdge between isolated vertices", [](zj_Operation& op, Everything& own, Everything& x) {
+    {"makeEdge between isolated vertices",
+     [](zj_Operation& op, Everything& own, Everything& x) {
          return op.makeEdge(x.iso, own.iso2) != nullptr;
      }},
-    {"makeEdge from a corner", [](zj_Operation& op, Everything& own, Everything& x) {
+    {"makeEdge from a corner",
+     [](zj_Operation& op, Everything& own, Everything& x) {
          return op.makeEdge(x.tri->v[1], own.iso, x.tri->inner(0), x.tri->inner(1)) != nullptr;
      }},
-    {"makeEdge between two corners", [](zj_Operation& op, Everything& own, Everything& x) {
+    {"makeEdge between two corners",
+     [](zj_Operation& op, Everything& own, Everything& x) {
          zj_Half* ha2 = own.tri->outer(0);
          return op.makeEdge(x.tri->v[1], own.tri->v[0], x.tri->inner(0), x.tri->inner(1), ha2,
                             ha2->getNextHalf()) != nullptr;
      }},
     {"deleteEdge", [](zj_Operation& op, Everything&, Everything& x) { return op.deleteEdge(x.lone); }},
-    {"makeLoop", [](zj_Operation& op, Everything&, Everything& x) {
-         return op.makeLoop(x.tri->inner(0)) != nullptr;
-     }},
+    {"makeLoop",
+     [](zj_Operation& op, Everything&, Everything& x) { return op.makeLoop(x.tri->inner(0)) != nullptr; }},
     {"deleteLoop", [](zj_Operation& op, Everything&, Everything& x) { return op.deleteLoop(x.in); }},
-    {"separateLoop", [](zj_Operation& op, Everything&, Everything& x) {
+    {"separateLoop",
+     [](zj_Operation& op, Everything&, Everything& x) {
          return op.separateLoop(x.sq->inner(1), x.diag->getRightHalf()) != nullptr;
      }},
-    {"separateLoop with a new one half", [](zj_Operation& op, Everything& own, Everything& x) {
-         return op.separateLoop(own.sq->inner(1), own.diag->getRightHalf(), x.sq->inner(1), nullptr,
-                                false, false) != nullptr;
+    {"separateLoop with a new one half",
+     [](zj_Operation& op, Everything& own, Everything& x) {
+         return op.separateLoop(own.sq->inner(1), own.diag->getRightHalf(), x.sq->inner(1), nullptr, false,
+                                false) != nullptr;
      }},
     {"uniteLoop", [](zj_Operation& op, Everything&, Everything& x) { return op.uniteLoop(x.diag); }},
-    {"uniteLoop with a kept one half", [](zj_Operation& op, Everything& own, Everything& x) {
-         return op.uniteLoop(own.diag, x.sq->inner(3));
-     }},
-    {"separateEdge", [](zj_Operation& op, Everything&, Everything& x) {
-         return op.separateEdge(x.lone) != nullptr;
-     }},
+    {"uniteLoop with a kept one half",
+     [](zj_Operation& op, Everything& own, Everything& x) { return op.uniteLoop(own.diag, x.sq->inner(3)); }},
+    {"separateEdge",
+     [](zj_Operation& op, Everything&, Everything& x) { return op.separateEdge(x.lone) != nullptr; }},
     {"uniteEdge", [](zj_Operation& op, Everything&, Everything& x) { return op.uniteEdge(x.m); }},
 };
 
@@ -146,8 +146,7 @@ TEST(ZjOperationSoundness, MakeLoopRefusesChainsHoldingBothHalvesOfAnEdge) {
     EXPECT_EQ(a.s.op.makeLoop(a.lone->getLeftHalf()), nullptr);
     EXPECT_EQ(a.s.op.makeLoop(a.lone->getRightHalf()), nullptr);
     // A triangle's inner chain with a dangling edge into its corner, from the dangling half.
-    zj_Edge* dangling =
-        a.s.op.makeEdge(a.tri->v[1], a.iso, a.tri->inner(0), a.tri->inner(1));
+    zj_Edge* dangling = a.s.op.makeEdge(a.tri->v[1], a.iso, a.tri->inner(0), a.tri->inner(1));
     ASSERT_NE(dangling, nullptr);
     EXPECT_EQ(a.s.op.makeLoop(dangling->getLeftHalf()), nullptr);
     EXPECT_EQ(a.s.op.makeLoop(dangling->getRightHalf()), nullptr);
@@ -214,8 +213,8 @@ TEST(ZjOperationSoundness, LoopOneHalvesOfASplitOrJoinMustLieOnTheirSide) {
 
 TEST(ZjOperationSoundness, RevivedLoopStartsAsANewOne) {
     OpSolid s;
-    OpPolygon star(s.op, {{1, 0, 0}, {-0.809, -0.588, 0}, {0.309, 0.951, 0}, {0.309, -0.951, 0},
-                          {-0.809, 0.588, 0}});
+    OpPolygon star(
+        s.op, {{1, 0, 0}, {-0.809, -0.588, 0}, {0.309, 0.951, 0}, {0.309, -0.951, 0}, {-0.809, 0.588, 0}});
     zj_Loop* l = s.op.makeLoop(star.inner(0));
     ASSERT_NE(l, nullptr);
     {
@@ -248,8 +247,7 @@ TEST(ZjOperationSoundness, CornersWithALoopAreRefusedAndNothingChanges) {
     LogCapture log;
     EXPECT_EQ(a.s.op.makeEdge(a.tri->v[1], a.iso, ha, hb), nullptr);
     EXPECT_EQ(log.take(), LogCapture::report("zj_Operation", "MakeEdge2", 4, "Half Edge Has Loop Error."));
-    EXPECT_EQ(a.s.op.makeEdge(hc->getNextHalf()->getVertex(), a.tri->v[1], hc, hc->getNextHalf(), ha,
-                              hb),
+    EXPECT_EQ(a.s.op.makeEdge(hc->getNextHalf()->getVertex(), a.tri->v[1], hc, hc->getNextHalf(), ha, hb),
               nullptr);
     EXPECT_EQ(log.take(), LogCapture::report("zj_Operation", "MakeEdge3", 4, "Half Edge Has Loop Error."));
     EXPECT_TRUE(a.s.db.Compare(&before));

@@ -68,8 +68,10 @@ std::string runSequence(unsigned seed, int steps, Totals& totals) {
             const bool ok = edits.step(kind);
             const std::string what = RandomEdits::name(kind);
             if (!ok) {
-                if (!s.db.Compare(states[at].get())) return fault(i, "refused " + what + " changed the store");
-                if (s.op.getHistory().GetComIndex() != before) return fault(i, "refused " + what + " was recorded");
+                if (!s.db.Compare(states[at].get()))
+                    return fault(i, "refused " + what + " changed the store");
+                if (s.op.getHistory().GetComIndex() != before)
+                    return fault(i, "refused " + what + " was recorded");
             } else {
                 if (s.op.getHistory().GetComIndex() != before + 1)
                     return fault(i, what + " did not record one command");
@@ -78,7 +80,8 @@ std::string runSequence(unsigned seed, int steps, Totals& totals) {
                 states.push_back(snapshot(s.db));
                 ++at;
             }
-            if (std::string bad = solid_soundness::check(s.db); !bad.empty()) return fault(i, what + ": " + bad);
+            if (std::string bad = solid_soundness::check(s.db); !bad.empty())
+                return fault(i, what + ": " + bad);
             if (!s.op.checkAll()) return fault(i, what + ": the store's own check fails");
             continue;
         }

@@ -106,8 +106,7 @@ TEST(ZjSolidBase, BuildFlagZeroGivesEveryFaceItsOwnEdges) {
 // Faces of different corner counts are one solid; face sets refuse such lists.
 TEST(ZjSolidBase, MixedPolygonSizesBuildOneClosedSolid) {
     TestSolid solid;
-    const std::vector<zj_Vector> pyramid = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                                            {0.5, 0.5, 1}};
+    const std::vector<zj_Vector> pyramid = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1}};
     const FaceList faces = {{1, 4, 3, 2}, {1, 2, 5}, {2, 3, 5}, {3, 4, 5}, {4, 1, 5}};
     ASSERT_TRUE(solid.buildFromLists(&pyramid, &faces, nullptr, 1));
     expectCounts(solid, 5, 16, 8, 5);
@@ -138,8 +137,8 @@ TEST(ZjSolidBase, MaterialIDsNeedAPaletteThatIsNotEmpty) {
             EXPECT_EQ(loop->material().getMaterialMode(), 1);
         }
         // The drawers get the fallback for whatever a loop names in an absent palette.
-        EXPECT_EQ(solid.getPaletteMaterial(0), c.materials ? solid.getPaletteMaterial(0)
-                                                           : &zj_fallbackMaterial);
+        EXPECT_EQ(solid.getPaletteMaterial(0),
+                  c.materials ? solid.getPaletteMaterial(0) : &zj_fallbackMaterial);
     }
     // More IDs than loops: the surplus names no loop and is skipped.
     TestSolid solid;
@@ -174,8 +173,7 @@ TEST(ZjSolidBase, FailedBuildLeavesNoPartialSolid) {
 
 TEST(ZjSolidBase, RebasedListsAndArraysReachTheSolid) {
     TestSolid solid;
-    FaceList zeroBased = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
-                          {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    FaceList zeroBased = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
     solid.buildFromRebasedLists(&kCube, &zeroBased, 0);
     EXPECT_EQ(zeroBased, kCubeFaces);  // rebased in the caller's lists
     expectCounts(solid, 8, 24, 12, 6);
@@ -226,9 +224,9 @@ TEST(ZjSolidBase, FaceSetConvertsIntoTheSolidReplacingItsContent) {
 // Every face-set reader of format/ fills a solid through the solid's own slots.
 TEST(ZjSolidBase, EveryReaderFillsASolid) {
     zj_TestFolder dir;
-    const std::string smf =
-        dir.write("m.smf", "#$vertices 4\n#$faces 4\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
-                           "f 1 3 2\nf 1 2 4\nf 2 3 4\nf 3 1 4\n");
+    const std::string smf = dir.write("m.smf",
+                                      "#$vertices 4\n#$faces 4\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
+                                      "f 1 3 2\nf 1 2 4\nf 2 3 4\nf 3 1 4\n");
     std::string stlText = "solid t\n";
     const char* corners[4][3] = {{"0 1 0", "1 0 0", "0 0 0"},
                                  {"0 0 0", "1 0 0", "0 0 1"},
@@ -241,22 +239,27 @@ TEST(ZjSolidBase, EveryReaderFillsASolid) {
     }
     stlText += "endsolid t\n";
     const std::string stl = dir.write("m.stl", stlText);
-    const std::string hrch = dir.write(
-        "m.hrc", "HRCH: Softimage 4D Creative Environment\nvertices 3\n{\nposition 0 0 0\n"
-                 "position 1 0 0\nposition 0 1 0\n}\n\npolygons 1\n{\nnodes 3\n{\n"
-                 "vertex 0\nvertex 1\nvertex 2\n}\n}\n");
-    const std::string c3 = dir.write("m.3dc", "3DC\nVrts {\nPosn 0 0 0\nPosn 1 0 0\n"
-                                              "Posn 0 1 0\n}\nPgns {\nPgSz 3\nPgon 0,1,2\n}\n");
-    const std::string dxf = dir.write("m.dxf", "0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n"
-                                               "31\n0\n12\n0\n22\n1\n32\n0\n0\nEOF\n");
-    const std::string wrl = dir.write("m.wrl", "#VRML V2.0 utf8\nShape { geometry "
-                                               "IndexedFaceSet {\ncoord Coordinate { point [\n"
-                                               "0 0 0\n1 0 0\n0 1 0\n] }\n"
-                                               "coordIndex [ 0, 1, 2, -1 ]\n} }\n");
-    const std::string mqo = dir.write(
-        "m.mqo", "Metasequoia Document\nFormat Text Ver 1.0\n\n"
-                 "Object \"obj1\" {\n\tvertex 3 {\n\t\t0 0 0\n\t\t1 0 0\n\t\t0 1 0\n\t}\n"
-                 "\tface 1 {\n\t\t3 V(0 1 2)\n\t}\n}\n");
+    const std::string hrch =
+        dir.write("m.hrc",
+                  "HRCH: Softimage 4D Creative Environment\nvertices 3\n{\nposition 0 0 0\n"
+                  "position 1 0 0\nposition 0 1 0\n}\n\npolygons 1\n{\nnodes 3\n{\n"
+                  "vertex 0\nvertex 1\nvertex 2\n}\n}\n");
+    const std::string c3 = dir.write("m.3dc",
+                                     "3DC\nVrts {\nPosn 0 0 0\nPosn 1 0 0\n"
+                                     "Posn 0 1 0\n}\nPgns {\nPgSz 3\nPgon 0,1,2\n}\n");
+    const std::string dxf = dir.write("m.dxf",
+                                      "0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n"
+                                      "31\n0\n12\n0\n22\n1\n32\n0\n0\nEOF\n");
+    const std::string wrl = dir.write("m.wrl",
+                                      "#VRML V2.0 utf8\nShape { geometry "
+                                      "IndexedFaceSet {\ncoord Coordinate { point [\n"
+                                      "0 0 0\n1 0 0\n0 1 0\n] }\n"
+                                      "coordIndex [ 0, 1, 2, -1 ]\n} }\n");
+    const std::string mqo =
+        dir.write("m.mqo",
+                  "Metasequoia Document\nFormat Text Ver 1.0\n\n"
+                  "Object \"obj1\" {\n\tvertex 3 {\n\t\t0 0 0\n\t\t1 0 0\n\t\t0 1 0\n\t}\n"
+                  "\tface 1 {\n\t\t3 V(0 1 2)\n\t}\n}\n");
 
     struct Case {
         const char* name;
@@ -266,21 +269,16 @@ TEST(ZjSolidBase, EveryReaderFillsASolid) {
     };
     const Case kCases[] = {
         {"SMF", [](TestSolid& s, const std::string& p) { return s.loadSMF(p); }, smf, 4, 6, 4},
-        {"STL merged", [](TestSolid& s, const std::string& p) { return s.loadSTL(p, true, 0); },
-         stl, 4, 6, 4},
-        {"STL unmerged",
-         [](TestSolid& s, const std::string& p) { return s.loadSTL(p, false, 0); }, stl, 12, 12,
+        {"STL merged", [](TestSolid& s, const std::string& p) { return s.loadSTL(p, true, 0); }, stl, 4, 6,
          4},
+        {"STL unmerged", [](TestSolid& s, const std::string& p) { return s.loadSTL(p, false, 0); }, stl, 12,
+         12, 4},
         {"HRCH", [](TestSolid& s, const std::string& p) { return s.loadHRCH(p); }, hrch, 3, 3, 1},
-        {"3DC", [](TestSolid& s, const std::string& p) { return s.load3DC(p, false); }, c3, 3, 3,
-         1},
-        {"DXF", [](TestSolid& s, const std::string& p) { return s.loadDXF(p, false); }, dxf, 3,
-         3, 1},
-        {"VRML", [](TestSolid& s, const std::string& p) { return s.loadVRML(p, true, false); },
-         wrl, 3, 3, 1},
-        {"MQO",
-         [](TestSolid& s, const std::string& p) { return s.loadMQO(p, "obj1", 1, false, false); },
-         mqo, 3, 3, 1},
+        {"3DC", [](TestSolid& s, const std::string& p) { return s.load3DC(p, false); }, c3, 3, 3, 1},
+        {"DXF", [](TestSolid& s, const std::string& p) { return s.loadDXF(p, false); }, dxf, 3, 3, 1},
+        {"VRML", [](TestSolid& s, const std::string& p) { return s.loadVRML(p, true, false); }, wrl, 3, 3, 1},
+        {"MQO", [](TestSolid& s, const std::string& p) { return s.loadMQO(p, "obj1", 1, false, false); }, mqo,
+         3, 3, 1},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -295,11 +293,12 @@ TEST(ZjSolidBase, EveryReaderFillsASolid) {
 
 TEST(ZjSolidBase, MetasequoiaMaterialsColourLoopsOnlyWithAPalette) {
     zj_TestFolder dir;
-    const std::string mqo = dir.write(
-        "m.mqo", "Metasequoia Document\nFormat Text Ver 1.0\n\n"
-                 "Material 2 {\n\t\"red\" col(1 0 0 1)\n\t\"blue\" col(0 0 1 1)\n}\n"
-                 "Object \"obj1\" {\n\tvertex 4 {\n\t\t0 0 0\n\t\t1 0 0\n\t\t1 1 0\n\t\t0 1 0\n"
-                 "\t}\n\tface 2 {\n\t\t3 V(0 1 2) M(1)\n\t\t3 V(0 2 3) M(0)\n\t}\n}\n");
+    const std::string mqo =
+        dir.write("m.mqo",
+                  "Metasequoia Document\nFormat Text Ver 1.0\n\n"
+                  "Material 2 {\n\t\"red\" col(1 0 0 1)\n\t\"blue\" col(0 0 1 1)\n}\n"
+                  "Object \"obj1\" {\n\tvertex 4 {\n\t\t0 0 0\n\t\t1 0 0\n\t\t1 1 0\n\t\t0 1 0\n"
+                  "\t}\n\tface 2 {\n\t\t3 V(0 1 2) M(1)\n\t\t3 V(0 2 3) M(0)\n\t}\n}\n");
     for (bool withPalette : {true, false}) {
         SCOPED_TRACE(withPalette);
         TestSolid solid(withPalette);

@@ -8,9 +8,7 @@
 namespace {
 
 TEST(ZjTopologyElement, SetIdStoresMinusOneForNonPositive) {
-    const struct {
-        int given, stored;
-    } kCases[] = {{0, -1}, {-7, -1}, {-1, -1}, {5, 5}, {1, 1}};
+    const struct { int given, stored; } kCases[] = {{0, -1}, {-7, -1}, {-1, -1}, {5, 5}, {1, 1}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.given);
         zj_TopologyElement e;
@@ -40,9 +38,7 @@ TEST(ZjTopologyElement, InitAndClearDropAttributes) {
 }
 
 TEST(ZjVertex, DrawSizeAndWidthStoreMinusOneForNegatives) {
-    const struct {
-        double given, stored;
-    } kCases[] = {{-0.5, -1}, {0, 0}, {2.5, 2.5}, {-3, -1}};
+    const struct { double given, stored; } kCases[] = {{-0.5, -1}, {0, 0}, {2.5, 2.5}, {-3, -1}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.given);
         zj_Vertex v(1);
@@ -207,9 +203,8 @@ TEST(ZjEdge, CheckSwapAndCompare) {
     poly.in[0]->setParentEdge(poly.e[1].get());
     poly.out[0]->setParentEdge(poly.e[2].get());
     EXPECT_FALSE(e->Check());
-    EXPECT_EQ(log.take(),
-              LogCapture::report("zj_Edge", "Check", 1, "Edge[1] ... leftH[2] ERROR!!") +
-                  LogCapture::report("zj_Edge", "Check", 2, "Edge[1] ... rightH[1] ERROR!!"));
+    EXPECT_EQ(log.take(), LogCapture::report("zj_Edge", "Check", 1, "Edge[1] ... leftH[2] ERROR!!") +
+                              LogCapture::report("zj_Edge", "Check", 2, "Edge[1] ... rightH[1] ERROR!!"));
     zj_Edge same(1);
     same.setLeftHalf(poly.out[0].get());
     same.setRightHalf(poly.in[0].get());

@@ -93,7 +93,11 @@ TEST(ZjDrawEngine, LitBlockFollowsDiffuseTimesCosineInTheFirstFrame) {
 
 TEST(ZjDrawEngine, DrawModeBitsChooseCulling) {
     // Seen from inside a block only its back faces face the camera.
-    struct Case { const char* name; int flags; bool visible; };
+    struct Case {
+        const char* name;
+        int flags;
+        bool visible;
+    };
     const Case cases[] = {
         {"faces: back faces culled", 4, false},
         {"faces | back: front faces culled", 4 | 8, true},
@@ -173,8 +177,8 @@ TEST(ZjDrawEngine, ArrayModeAndImmediateModeGiveTheSamePixels) {
     int differing = 0;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x)
-            if (!near(view.pixel(x, y), {arrays.getRed(x, y), arrays.getGreen(x, y),
-                                         arrays.getBlue(x, y)}, 1))
+            if (!near(view.pixel(x, y), {arrays.getRed(x, y), arrays.getGreen(x, y), arrays.getBlue(x, y)},
+                      1))
                 ++differing;
     EXPECT_EQ(differing, 0);
     EXPECT_GT(view.centre().r, 50) << "the ball is lit";

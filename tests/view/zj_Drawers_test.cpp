@@ -68,7 +68,10 @@ TEST(ZjFaceDrawer, PerFaceMaterialsFallBackToTheModelMaterialOutsideThePalette) 
     ASSERT_TRUE(view.capture());
     EXPECT_TRUE(near(view.centre(), kBlue)) << "no per-face ids: the model material";
 
-    struct Case { int id; RGB colour; };
+    struct Case {
+        int id;
+        RGB colour;
+    };
     const Case cases[] = {{1, kGreen}, {0, kRed}, {7, kBlue}, {-1, kBlue}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

@@ -71,9 +71,7 @@ public:
     // Renders the current scene and reads it back (back-buffer mode).
     bool capture(int mode = 1) { return view->captureImage(&image, mode); }
 
-    RGB pixel(int x, int y) const {
-        return {image.getRed(x, y), image.getGreen(x, y), image.getBlue(x, y)};
-    }
+    RGB pixel(int x, int y) const { return {image.getRed(x, y), image.getGreen(x, y), image.getBlue(x, y)}; }
     RGB centre() const { return pixel(image.getWidth() / 2, image.getHeight() / 2); }
 
     Fl_Window* top;

@@ -64,7 +64,7 @@ TEST(ZjPicking, NothingUnderThePointOrNotPickableGivesNoHits) {
     view.view->setScene(&s.scene);
     ASSERT_TRUE(view.capture());
     zj_PickResult result;
-    result.push(nullptr, 1, ZJ_LOOP);  // the pick clears what was there
+    result.push(nullptr, 1, ZJ_LOOP);     // the pick clears what was there
     view.view->pick(&result, 3, 64, 64);  // between the blocks
     EXPECT_EQ(result.getSize(), 0);
 

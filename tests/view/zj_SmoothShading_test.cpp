@@ -118,8 +118,8 @@ TEST_F(FlatThenSmooth, AFlatSphereAfterASmoothOneLooksAsAfterAFlatOne) {
         int differing = 0;
         for (int y = kCentreY - kRadius; y <= kCentreY + kRadius; ++y)
             for (int x = kRightX - kRadius; x <= kRightX + kRadius; ++x)
-                if (!near(view.pixel(x, y), {afterFlat.getRed(x, y), afterFlat.getGreen(x, y),
-                                             afterFlat.getBlue(x, y)}, 1))
+                if (!near(view.pixel(x, y),
+                          {afterFlat.getRed(x, y), afterFlat.getGreen(x, y), afterFlat.getBlue(x, y)}, 1))
                     ++differing;
         EXPECT_EQ(differing, 0);
     }

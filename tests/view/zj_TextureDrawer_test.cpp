@@ -21,8 +21,8 @@
 
 namespace {
 
-const RGB kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255},
-    kYellow{255, 255, 0}, kBlack{0, 0, 0};
+const RGB kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kYellow{255, 255, 0},
+    kBlack{0, 0, 0};
 
 // At this distance a 2 x 2 quad fills a 40-degree view exactly; the quad here is 2 x 2 too.
 const double kFill = 1.0 / std::tan(20.0 * 3.141592653589793 / 180.0);

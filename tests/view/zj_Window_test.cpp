@@ -122,7 +122,7 @@ TEST(ZjWindow, SkipModeSkipsLateFramesAndCountsThem) {
     view.setClock(fakeClock);
     view.setFramePeriod(15);
     setFakeTime(1000);
-    view.setPacingMode(2);  // last frame at 1000
+    view.setPacingMode(2);                // last frame at 1000
     EXPECT_TRUE(view.requestDraw(true));  // on time: drawn, counter 1
     EXPECT_EQ(view.getSkippedFrames(), 0);
     setFakeTime(1040);
@@ -313,7 +313,11 @@ TEST(ZjWindow, CaptureOfAHiddenWindowFails) {
 }
 
 TEST(ZjWindow, CaptureToFileWritesEachFormat) {
-    struct Case { int format; const char* name; std::string magic; };
+    struct Case {
+        int format;
+        const char* name;
+        std::string magic;
+    };
     const Case cases[] = {
         {1, "png", std::string("\x89PNG", 4)},
         {2, "jpg", std::string("\xFF\xD8", 2)},
@@ -332,12 +336,12 @@ TEST(ZjWindow, CaptureToFileWritesEachFormat) {
         ASSERT_TRUE(view.view->captureToFile(path, c.format, 1));
         EXPECT_EQ(readHead(path, c.magic.size()), c.magic);
         zj_Image back;
-        bool loaded = c.format == 1 ? back.loadPNG(path)
-                    : c.format == 2 ? back.loadJPG(path) : back.loadBMP(path);
+        bool loaded = c.format == 1   ? back.loadPNG(path)
+                      : c.format == 2 ? back.loadJPG(path)
+                                      : back.loadBMP(path);
         ASSERT_TRUE(loaded);
         EXPECT_EQ(back.getWidth(), 40);
-        EXPECT_TRUE(near({back.getRed(20, 15), back.getGreen(20, 15), back.getBlue(20, 15)},
-                         {255, 0, 0}, 8));
+        EXPECT_TRUE(near({back.getRed(20, 15), back.getGreen(20, 15), back.getBlue(20, 15)}, {255, 0, 0}, 8));
         std::remove(path.c_str());
     }
 }

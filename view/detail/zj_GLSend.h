@@ -49,10 +49,18 @@ inline void setShadeModel(GLenum mode) {
 // Enables exactly the client arrays an array draw supplies and disables the others, so no
 // draw reads pointers another shape left behind.
 inline void useClientArrays(bool vertex, bool normal, bool texCoord) {
-    if (vertex) glEnableClientState(GL_VERTEX_ARRAY); else glDisableClientState(GL_VERTEX_ARRAY);
-    if (normal) glEnableClientState(GL_NORMAL_ARRAY); else glDisableClientState(GL_NORMAL_ARRAY);
-    if (texCoord) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    else glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (vertex)
+        glEnableClientState(GL_VERTEX_ARRAY);
+    else
+        glDisableClientState(GL_VERTEX_ARRAY);
+    if (normal)
+        glEnableClientState(GL_NORMAL_ARRAY);
+    else
+        glDisableClientState(GL_NORMAL_ARRAY);
+    if (texCoord)
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    else
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
 }
 

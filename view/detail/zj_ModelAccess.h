@@ -22,10 +22,8 @@ inline zj_IndexFaceSet* faceSetOf(zj_Shape* shape) {
     case ZJ_BLOCK:
     case ZJ_RESERVED_14:
     case ZJ_RESERVED_15:
-    case ZJ_INDEX_FACE_SET:
-        return dynamic_cast<zj_IndexFaceSet*>(shape);
-    default:
-        return nullptr;
+    case ZJ_INDEX_FACE_SET: return dynamic_cast<zj_IndexFaceSet*>(shape);
+    default: return nullptr;
     }
 }
 
@@ -36,8 +34,7 @@ inline zj_Point* pointSetOf(zj_Shape* shape) {
 }
 
 inline const zj_Light* lightOf(const zj_Shape* shape) {
-    return shape && shape->getObjectType() == ZJ_LIGHT ? dynamic_cast<const zj_Light*>(shape)
-                                                       : nullptr;
+    return shape && shape->getObjectType() == ZJ_LIGHT ? dynamic_cast<const zj_Light*>(shape) : nullptr;
 }
 
 // A full scene (ZJ_SCENE) gets blending, fog and background; anything else does not.
@@ -47,9 +44,7 @@ inline zj_Scene* fullSceneOf(zj_SceneBase* scene) {
     return static_cast<zj_Scene*>(scene);
 }
 
-inline const zj_Material* effectiveMaterial(zj_Model* model) {
-    return model->getEffectiveMaterial();
-}
+inline const zj_Material* effectiveMaterial(zj_Model* model) { return model->getEffectiveMaterial(); }
 
 // The model colour of points and lines: the effective colour, else the effective
 // material's ambient colour.

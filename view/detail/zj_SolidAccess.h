@@ -21,10 +21,8 @@ inline zj_SolidBase* solidOf(zj_Shape* shape, bool lines) {
     case ZJ_RESERVED_6:
     case ZJ_RESERVED_8:
     case ZJ_RESERVED_13:
-    case ZJ_RESERVED_44:
-        return dynamic_cast<zj_SolidBase*>(shape);
-    default:
-        return nullptr;
+    case ZJ_RESERVED_44: return dynamic_cast<zj_SolidBase*>(shape);
+    default: return nullptr;
     }
 }
 
@@ -47,19 +45,15 @@ void forEachListed(const std::list<Element*>& list, bool reverse, Visit visit) {
 // the element is not drawn and the colour state stays. Otherwise `choice` is the palette
 // index to send, -1 for the model's colour or material: mode 1 takes the element's material
 // ID when it lies in the palette, any other mode -1.
-inline bool chooseElementMaterial(const zj_ElementMaterial& material, int paletteCount,
-                                  int& choice) {
+inline bool chooseElementMaterial(const zj_ElementMaterial& material, int paletteCount, int& choice) {
     switch (material.getMaterialMode()) {
-    case 3:
-        return false;
+    case 3: return false;
     case 1: {
         int id = material.getMaterialID();
         choice = id < 0 || id >= paletteCount ? -1 : id;
         return true;
     }
-    default:
-        choice = -1;
-        return true;
+    default: choice = -1; return true;
     }
 }
 
