@@ -7,10 +7,10 @@ if ! command -v clang-format >/dev/null; then
   echo "format check: clang-format not found, layout not checked"
   exit 0
 fi
-unformatted=()
-while IFS= read -r f; do
-  clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || unformatted+=("$f")
-done < <(git ls-files '*.cpp' '*.h' 2>/dev/null)
+# One clang-format a file, as many at once as there are cores.
+mapfile -t unformatted < <(git ls-files '*.cpp' '*.h' |
+  xargs -r -P "$(nproc)" -I{} sh -c 'clang-format --dry-run -Werror "$1" >/dev/null 2>&1 || echo "$1"' _ {} |
+  sort)
 if [ ${#unformatted[@]} -eq 0 ]; then
   echo "format check: every C++ file follows .clang-format"
   exit 0
