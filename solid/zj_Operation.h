@@ -93,8 +93,11 @@ public:
 
     // --- loop, edge-split and reversal operations ---
     // Gives the closed chain through h0 one loop: a new one with `loopId` when `free` or no
-    // loop is given, else `loop`. `free` refuses chains that already have a loop. On
-    // failure every half gets its former loop back. Not recorded.
+    // loop is given, else `loop`. On failure every half gets its former loop back. Not
+    // recorded. Refused ("Loop Definition Error."): a half that bounds a loop other than the
+    // given one (any loop when `free`: code 1 for h0, 2 for the others), and a given loop
+    // whose one half is not on the chain (code 4): its own chain would still name it. So a
+    // given loop can only be set again on its own chain, with h0 as its one half.
     // A chain that holds both halves of an edge (a lone edge, a dangling edge) is refused.
     zj_Loop* SetLoop(zj_Half* h0, bool free, zj_Loop* loop, int loopId = -1);
     zj_Loop* MakeLoop(zj_Half* h0, int loopId = -1);
@@ -143,6 +146,10 @@ private:
     // The table of replay steps behind UndoCommand and RedoCommand.
     struct Replay;
 
+    // SetLoop that may also move the halves of `absorbed` onto the target, and then does
+    // not ask for the given loop's one half on the chain: a split hands part of its loop's
+    // chain to the new loop, a join the whole chain of the loop it deletes to the kept one.
+    zj_Loop* setLoopTaking(zj_Half* h0, bool free, zj_Loop* loop, int loopId, const zj_Loop* absorbed);
     // True for null or a half that lives in this solid's store.
     bool liveOrNull(const zj_Half* h) const { return !h || existHalf(h); }
     // uniteEdge without its policy: any vertex with exactly two distinct edges, also on a

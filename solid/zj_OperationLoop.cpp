@@ -18,9 +18,18 @@ int idOrMinus(const zj_TopologyElement* e) { return e ? e->getID() : -1; }
 }  // namespace
 
 zj_Loop* zj_Operation::SetLoop(zj_Half* h0, bool free, zj_Loop* loop, int loopId) {
+    return setLoopTaking(h0, free, loop, loopId, nullptr);
+}
+
+zj_Loop* zj_Operation::setLoopTaking(zj_Half* h0, bool free, zj_Loop* loop, int loopId,
+                                     const zj_Loop* absorbed) {
     if (!hasDataBase() || !h0) return nullptr;
     if (!existHalf(h0) || (loop && !existLoop(loop))) return nullptr;
-    if (free && h0->getParentLoop()) {
+    // A half may go to the target when it has no loop or, without `free`, when it already
+    // bounds the given loop or the absorbed one. Moving the halves of any other loop would
+    // leave that loop live with a one half in the target's chain.
+    auto mayTake = [&](const zj_Loop* had) { return !had || (!free && (had == loop || had == absorbed)); };
+    if (!mayTake(h0->getParentLoop())) {
         report("SetLoop", 1, "Loop Definition Error.");
         return nullptr;
     }
@@ -37,6 +46,9 @@ zj_Loop* zj_Operation::SetLoop(zj_Half* h0, bool free, zj_Loop* loop, int loopId
         if (made) zj_DrawCache::deleteLoop(target);
         return nullptr;
     };
+    // Whether the given loop's one half lies on the chain: else the loop's own chain is
+    // elsewhere, and its halves there would still name it after the move.
+    bool ownChain = made || target->getOneHalf() == h0;
     long limit = walkLimit();
     for (zj_Half* h = h0->getNextHalf(); h != h0; h = h->getNextHalf()) {
         if (!h || --limit < 0) {
@@ -45,7 +57,7 @@ zj_Loop* zj_Operation::SetLoop(zj_Half* h0, bool free, zj_Loop* loop, int loopId
             report("SetLoop", 3, "Half Edge Connection Error.");
             return nullptr;
         }
-        if (free && h->getParentLoop()) {
+        if (!mayTake(h->getParentLoop())) {
             fail();
             report("SetLoop", 2, "Loop Definition Error.");
             return nullptr;
@@ -54,6 +66,7 @@ zj_Loop* zj_Operation::SetLoop(zj_Half* h0, bool free, zj_Loop* loop, int loopId
         // its own mate is looked for by name (a lone edge's two halves, a dangling edge).
         zj_Half* m = h->getMate();
         if (m && (m->getParentLoop() == target || m == h0)) return fail();
+        if (h == target->getOneHalf()) ownChain = true;
         changed.emplace_back(h, h->getParentLoop());
         h->setParentLoop(target);
         if (!h->getNextHalf() || h->getNextHalf()->getPrevHalf() != h) {
@@ -61,6 +74,13 @@ zj_Loop* zj_Operation::SetLoop(zj_Half* h0, bool free, zj_Loop* loop, int loopId
             report("SetLoop", 3, "Half Edge Connection Error.");
             return nullptr;
         }
+    }
+    // A join names the loop it absorbs and hands its own chain over whole, whatever half
+    // the kept loop named before.
+    if (!ownChain && !absorbed) {
+        fail();
+        report("SetLoop", 4, "Loop Definition Error.");
+        return nullptr;
     }
     h0->setParentLoop(target);
     target->setOneHalf(h0);
@@ -168,7 +188,7 @@ zj_Edge* zj_Operation::separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, z
     loop->setOneHalf(oldOne ? oldOne : b);
     loop->InvalidateData();
 
-    zj_Loop* newLoop = SetLoop(a, false, nullptr, loopId);
+    zj_Loop* newLoop = setLoopTaking(a, false, nullptr, loopId, loop);
     if (!newLoop) {
         // Take the split back so that the solid is as it was before the call.
         ha->setNextHalf(na);
@@ -229,7 +249,7 @@ bool zj_Operation::uniteLoop(zj_Edge* e, zj_Half* keepOne) {
     if (fA) vA->setOneHalf(nb);
     const bool fB = vB->getOneHalf() == b;
     if (fB) vB->setOneHalf(na);
-    if (!SetLoop(oneB == b ? nb : oneB, false, lb, -1)) {
+    if (!setLoopTaking(oneB == b ? nb : oneB, false, lb, -1, la)) {
         // The joined chain cannot take the kept loop (the loops share another edge, or the
         // kept loop has an edge with both halves in it). Deleting the other loop now would
         // leave halves naming a deleted loop, so the join is taken back.

@@ -36,6 +36,7 @@ public:
         kSeparateEdge,
         kUniteEdge,
         kReverseAllLoops,
+        kSetLoop,  // only when mixed in, see mixInSetLoop
         kKindCount
     };
 
@@ -44,15 +45,23 @@ public:
             "makeVertex",        "deleteVertex",           "moveVertex", "makeEdge (lone)",
             "makeEdge (corner)", "makeEdge (two corners)", "deleteEdge", "makeLoop",
             "deleteLoop",        "separateLoop",           "uniteLoop",  "separateEdge",
-            "uniteEdge",         "ReverseAllLoops"};
+            "uniteEdge",         "ReverseAllLoops",        "SetLoop"};
         return kNames[k];
     }
+
+    // Whether a successful step of this kind is recorded. SetLoop is not: the driver only
+    // asks it for what must be refused or leaves the store as it was.
+    static bool recorded(Kind k) { return k != kSetLoop; }
 
     RandomEdits(zj_Operation& op, unsigned seed) : op(op), rng(seed) {}
 
     // From now on one element in sixteen is taken from `other`, a solid with a store of its
     // own, whose IDs mostly name live elements here too: every such step must be refused.
     void mixInForeign(const zj_Operation* other) { foreign = other; }
+    // From now on one step in twelve is a SetLoop without `free`: onto a live loop from a
+    // half of some other chain, or from the loop's own one half; or onto a new loop from a
+    // half that has a loop. Only the own one half may succeed, and changes nothing then.
+    void mixInSetLoop() { setLoops = true; }
 
     // Runs one random operation, or the next planned one; true when it succeeded. `kind`
     // tells which one it was.
@@ -63,7 +72,7 @@ public:
             ok = plan.front().second();
             plan.pop_front();
         } else {
-            kind = pickKind();
+            kind = setLoops && uniform(12) == 0 ? kSetLoop : pickKind();
             ok = run(kind);
         }
         ++tried[kind];
@@ -116,7 +125,8 @@ public:
 private:
     Kind pickKind() {
         // Weights: building steps are more frequent, so the solids grow loops to work on.
-        static const int kWeights[kKindCount] = {12, 2, 3, 6, 18, 16, 3, 12, 2, 12, 8, 8, 8, 1};
+        // SetLoop is drawn apart, so that the mix without it stays as it was.
+        static const int kWeights[kKindCount] = {12, 2, 3, 6, 18, 16, 3, 12, 2, 12, 8, 8, 8, 1, 0};
         int total = 0;
         for (int w : kWeights) total += w;
         int r = uniform(total);
@@ -236,6 +246,23 @@ private:
             // Often the vertex made last: a fresh split of an edge can be joined again.
             return op.uniteEdge(uniform(2) ? op.getLastVertex() : vertex());
         case kReverseAllLoops: op.ReverseAllLoops(); return true;
+        case kSetLoop: {
+            if (uniform(4) == 0) {
+                const zj_Operation& s = source();
+                zj_Half* h0 = pick<zj_Half>(
+                    s.getDataBase()->getHalfSlotCount(), [&s](int id) { return s.getHalf(id); },
+                    [](zj_Half* h) { return h->getParentLoop() != nullptr; });
+                return h0 && h0->getParentLoop() && op.SetLoop(h0, false, nullptr) != nullptr;
+            }
+            zj_Loop* l = loop();
+            if (!l) return false;
+            if (uniform(3) == 0) return op.SetLoop(l->getOneHalf(), false, l) != nullptr;
+            const zj_Operation& s = source();
+            zj_Half* h0 = pick<zj_Half>(
+                s.getDataBase()->getHalfSlotCount(), [&s](int id) { return s.getHalf(id); },
+                [l](zj_Half* h) { return h->getParentLoop() != l; });
+            return h0 && h0->getParentLoop() != l && op.SetLoop(h0, false, l) != nullptr;
+        }
         case kKindCount: break;
         }
         return false;
@@ -243,6 +270,7 @@ private:
 
     zj_Operation& op;
     const zj_Operation* foreign = nullptr;
+    bool setLoops = false;
     std::mt19937 rng;
     std::deque<std::pair<Kind, std::function<bool()>>> plan;
 };

@@ -10,7 +10,8 @@
 // - every edge has two distinct live halves that name it as parent edge;
 // - a vertex's one half starts at it, a vertex with halves has a one half, and the rotation
 //   from it visits every half that starts at the vertex;
-// - a loop's one half names it, and its chain closes within the store's half count;
+// - a loop's one half names it, and its chain closes within the store's half count and
+//   holds every half that names the loop (a loop has one chain, not two);
 // - the iterated counts agree with the store's counts, and there are twice as many halves
 //   as edges.
 // The walks are bounded by the store's counts, so a damaged store cannot hang the check.
@@ -27,8 +28,9 @@ inline std::string id(const zj_TopologyElement* e) { return e ? std::to_string(e
 inline std::string check(const zj_DataBase& db) {
     const long halfCount = db.GetHalfNum();
     long seen = 0;
-    // Halves starting at each vertex, by vertex ID.
+    // Halves starting at each vertex, by vertex ID; halves naming each loop, by loop ID.
     std::vector<long> startsAt(db.getVertexSlotCount() + 1, 0);
+    std::vector<long> inLoop(db.getLoopSlotCount() + 1, 0);
     for (const zj_Half* h = db.GetNextHalf(nullptr); h; h = db.GetNextHalf(h)) {
         ++seen;
         auto name = [h] { return "half " + id(h); };
@@ -56,6 +58,7 @@ inline std::string check(const zj_DataBase& db) {
         if (h->getParentLoop() && m->getParentLoop() == h->getParentLoop())
             return name() + ": loop " + id(h->getParentLoop()) + " holds both halves of its edge";
         ++startsAt[std::size_t(v->getID())];
+        if (h->getParentLoop()) ++inLoop[std::size_t(h->getParentLoop()->getID())];
     }
     if (seen != halfCount) return "iterated halves disagree with the half count";
 
@@ -113,6 +116,9 @@ inline std::string check(const zj_DataBase& db) {
             if (h->getParentLoop() != l) return name() + ": chain reaches half " + id(h);
             h = h->getNextHalf();
         } while (h != one);
+        if (steps != inLoop[std::size_t(l->getID())])
+            return name() + ": its chain holds " + std::to_string(steps) + " of the " +
+                   std::to_string(inLoop[std::size_t(l->getID())]) + " halves that name it";
     }
     if (loops != db.GetLoopNum()) return "iterated loops disagree with the loop count";
     return "";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "OperationFixtures.h"
+#include "SolidSoundness.h"
 #include "tests/core/LogCapture.h"
 
 namespace {
@@ -59,6 +60,45 @@ TEST(ZjOperationLoop, MakeLoopRefusesChainsThatHaveLoops) {
     EXPECT_EQ(tri.inner(2)->getParentLoop(), l);
     EXPECT_EQ(s.op.getLoopNum(), 1);  // the loop made for the refused chain is gone again
     EXPECT_EQ(opCodes(s.op.getHistory()), (std::vector<int>{10}));
+}
+
+// SetLoop without `free` onto a given loop: only the loop's own chain may take it again.
+// Moving another chain onto it would leave its own halves naming it (or the loop that chain
+// had with a one half in the given loop's chain); both are refused without change.
+TEST_F(TwoSidedSquare, SetLoopOntoAGivenLoopTakesOnlyItsOwnChain) {
+    OpPolygon tri(s.op, {{3, 0, 0}, {4, 0, 0}, {3, 1, 0}});  // loopless
+    struct Case {
+        const char* name;
+        zj_Half* h0;
+        zj_Loop* loop;
+        int code;  // 0: accepted
+    };
+    const Case kCases[] = {
+        {"a loopless chain onto a loop whose chain is elsewhere", tri.inner(0), in, 4},
+        {"the chain of another loop onto a loop", sq.outer(1), in, 1},
+        {"the chain of another loop onto a new loop", sq.outer(1), nullptr, 1},
+        {"a loop's own chain, from another half", sq.inner(2), in, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        zj_DataBase before;
+        before.CloneFrom(&s.db);
+        s.op.SetHistoryRecording(true);
+        LogCapture log;
+        zj_Loop* got = s.op.SetLoop(c.h0, false, c.loop);
+        EXPECT_EQ(solid_soundness::check(s.db), "");
+        EXPECT_EQ(s.op.getHistory().getCommandCount(), 0);
+        if (c.code != 0) {
+            EXPECT_EQ(got, nullptr);
+            EXPECT_EQ(log.take(),
+                      LogCapture::report("zj_Operation", "SetLoop", c.code, "Loop Definition Error."));
+            EXPECT_TRUE(s.db.Compare(&before));
+        } else {
+            EXPECT_EQ(got, c.loop);
+            EXPECT_EQ(log.take(), "");
+            EXPECT_EQ(c.loop->getOneHalf(), c.h0);
+        }
+    }
 }
 
 TEST_F(TwoSidedSquare, DeleteLoopFreesTheChain) {

@@ -1,7 +1,8 @@
-// Seeded random sequences of public Euler operations with recording on. After every step the
-// solid is sound; a refused step changes nothing and records nothing; undo and redo between
-// marks give back the stores seen before, IDs included; undoing everything gives the empty
-// store and redoing everything the final one. A seed that fails here replays exactly.
+// Seeded random sequences of public Euler operations with recording on, SetLoop steps mixed
+// in. After every step the solid is sound; a refused step, and any SetLoop step (unrecorded),
+// changes nothing and records nothing; undo and redo between marks give back the stores seen
+// before, IDs included; undoing everything gives the empty store and redoing everything the
+// final one. A seed that fails here replays exactly.
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,8 +26,9 @@ std::unique_ptr<zj_DataBase> snapshot(const zj_DataBase& db) {
     return copy;
 }
 
-// Runs one sequence; returns "" or a description of the first fault.
-std::string runSequence(unsigned seed, int steps, Totals& totals) {
+// Runs one sequence; returns "" or a description of the first fault. `setLoops` mixes
+// SetLoop steps in (RandomEdits::mixInSetLoop).
+std::string runSequence(unsigned seed, int steps, Totals& totals, bool setLoops = false) {
     // A second solid grown by the same mix; its elements are offered to the first one now
     // and then, and must be refused there and left alone.
     OpSolid other;
@@ -41,6 +43,7 @@ std::string runSequence(unsigned seed, int steps, Totals& totals) {
     s.op.SetHistoryRecording(true);
     RandomEdits edits(s.op, seed);
     edits.mixInForeign(&other.op);
+    if (setLoops) edits.mixInSetLoop();
     std::mt19937 side(seed ^ 0x5eedu);
     // states[k]: the store after k marked steps; `at` is the step now in effect.
     std::vector<std::unique_ptr<zj_DataBase>> states;
@@ -72,6 +75,9 @@ std::string runSequence(unsigned seed, int steps, Totals& totals) {
                     return fault(i, "refused " + what + " changed the store");
                 if (s.op.getHistory().GetComIndex() != before)
                     return fault(i, "refused " + what + " was recorded");
+            } else if (!RandomEdits::recorded(kind)) {
+                if (!s.db.Compare(states[at].get())) return fault(i, what + " changed the store");
+                if (s.op.getHistory().GetComIndex() != before) return fault(i, what + " was recorded");
             } else {
                 if (s.op.getHistory().GetComIndex() != before + 1)
                     return fault(i, what + " did not record one command");
@@ -128,7 +134,7 @@ TEST_P(ZjRandomEdits, SoundAfterEveryStepAndUndoRedoRoundTrips) {
     int failures = 0;
     const unsigned first = 1 + GetParam() * kSeedsPerBlock;
     for (unsigned seed = first; seed < first + kSeedsPerBlock && failures < 5; ++seed) {
-        const std::string fault = runSequence(seed, kSteps, totals);
+        const std::string fault = runSequence(seed, kSteps, totals, true);
         if (!fault.empty()) {
             ++failures;
             ADD_FAILURE() << "seed " << seed << ", " << fault;
