@@ -168,8 +168,11 @@ zj_Edge* zj_Operation::MakeEdge2(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha, zj_H
     linkNewEdge(e, a, v1, ha, b, b, v2, a, hb);
     v2->setOneHalf(b);
     if (!aLeft) e->SwapHalf();
+    // The one half that a gives way to again on undo.
+    const int formerOne = setOne ? v1->getOneHalf()->getID() : -1;
     if (setOne) v1->setOneHalf(a);
-    record(ZJ_OP_MAKE_EDGE2, {v2->getID(), ha->getID(), e->getID(), a->getID(), b->getID()}, {aLeft, setOne});
+    record(ZJ_OP_MAKE_EDGE2, {v2->getID(), ha->getID(), e->getID(), a->getID(), b->getID(), formerOne},
+           {aLeft, setOne});
     return e;
 }
 
@@ -204,9 +207,14 @@ zj_Edge* zj_Operation::MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_
     if (!createEdgeAndHalves(edgeId, halfIdA, halfIdB, e, a, b)) return nullptr;
     // a crosses from the corner at v1 to the one at v2, b back.
     linkNewEdge(e, a, v1, ha1, hb2, b, v2, ha2, hb1);
+    // The one halves that a and b give way to again on undo, both taken before either is
+    // set: v1 and v2 may be one vertex.
+    const int formerOne1 = setOne1 ? v1->getOneHalf()->getID() : -1;
+    const int formerOne2 = setOne2 ? v2->getOneHalf()->getID() : -1;
     if (setOne1) v1->setOneHalf(a);
     if (setOne2) v2->setOneHalf(b);
-    record(ZJ_OP_MAKE_EDGE3, {ha1->getID(), ha2->getID(), e->getID(), a->getID(), b->getID()},
+    record(ZJ_OP_MAKE_EDGE3,
+           {ha1->getID(), ha2->getID(), e->getID(), a->getID(), b->getID(), formerOne1, formerOne2},
            {setOne1, setOne2});
     return e;
 }
@@ -223,6 +231,12 @@ bool wholeEdge(const zj_Operation& op, const zj_Edge* e) {
     return l && r && op.existHalf(l) && op.existHalf(r) && l->getVertex() && r->getVertex() &&
            l->getNextHalf() && l->getPrevHalf() && r->getNextHalf() && r->getPrevHalf() &&
            !l->getParentLoop() && !r->getParentLoop();
+}
+
+// A half that a vertex may name instead of a deleted edge's half: none (the deletion picks
+// one), or a live half of this solid that starts at the vertex and is not one of the edge's.
+bool validInstead(const zj_Operation& op, const zj_Half* instead, const zj_Vertex* v, const zj_Edge* e) {
+    return !instead || (op.existHalf(instead) && instead->getVertex() == v && instead->getParentEdge() != e);
 }
 
 }  // namespace
@@ -246,8 +260,9 @@ bool zj_Operation::DeleteEdge1(zj_Edge* e) {
     return true;
 }
 
-bool zj_Operation::DeleteEdge2(zj_Half* a) {
+bool zj_Operation::DeleteEdge2(zj_Half* a, zj_Half* oneInstead) {
     if (!hasDataBase() || !a || !wholeEdge(*this, a->getParentEdge())) return false;
+    if (!validInstead(*this, oneInstead, a->getVertex(), a->getParentEdge())) return false;
     zj_Edge* e = a->getParentEdge();
     zj_Half* b = a->getMate();
     zj_Half* ha = a->getPrevHalf();
@@ -261,18 +276,22 @@ bool zj_Operation::DeleteEdge2(zj_Half* a) {
     ha->setNextHalf(hb);
     hb->setPrevHalf(ha);
     const bool setOne = v1->getOneHalf() == a;
-    if (setOne) v1->setOneHalf(hb);
+    if (setOne) v1->setOneHalf(oneInstead ? oneInstead : hb);
+    const int oneAfter = setOne ? v1->getOneHalf()->getID() : -1;
     const int ids[3] = {e->getID(), a->getID(), b->getID()};
     if (!zj_DrawCache::deleteEdge(e) || !deleteHalf(a) || !deleteHalf(b)) {
         report("DeleteEdge2", 1, "DataBase Error.");
         return false;
     }
-    record(ZJ_OP_DELETE_EDGE2, {v2->getID(), ha->getID(), ids[0], ids[1], ids[2]}, {aLeft, setOne});
+    record(ZJ_OP_DELETE_EDGE2, {v2->getID(), ha->getID(), ids[0], ids[1], ids[2], oneAfter}, {aLeft, setOne});
     return true;
 }
 
-bool zj_Operation::DeleteEdge3(zj_Edge* e) {
+bool zj_Operation::DeleteEdge3(zj_Edge* e, zj_Half* oneInstead1, zj_Half* oneInstead2) {
     if (!hasDataBase() || !wholeEdge(*this, e)) return false;
+    if (!validInstead(*this, oneInstead1, e->getLeftHalf()->getVertex(), e) ||
+        !validInstead(*this, oneInstead2, e->getRightHalf()->getVertex(), e))
+        return false;
     zj_Half* a = e->getLeftHalf();
     zj_Half* b = e->getRightHalf();
     zj_Vertex* v1 = a->getVertex();
@@ -286,17 +305,20 @@ bool zj_Operation::DeleteEdge3(zj_Edge* e) {
     ha1->setNextHalf(hb1);
     hb1->setPrevHalf(ha1);
     const bool s1 = v1->getOneHalf() == a;
-    if (s1) v1->setOneHalf(hb1);
+    if (s1) v1->setOneHalf(oneInstead1 ? oneInstead1 : hb1);
+    const int oneAfter1 = s1 ? v1->getOneHalf()->getID() : -1;
     ha2->setNextHalf(hb2);
     hb2->setPrevHalf(ha2);
     const bool s2 = v2->getOneHalf() == b;
-    if (s2) v2->setOneHalf(hb2);
+    if (s2) v2->setOneHalf(oneInstead2 ? oneInstead2 : hb2);
+    const int oneAfter2 = s2 ? v2->getOneHalf()->getID() : -1;
     const int ids[3] = {e->getID(), a->getID(), b->getID()};
     if (!zj_DrawCache::deleteEdge(e) || !deleteHalf(a) || !deleteHalf(b)) {
         report("DeleteEdge3", 1, "DataBase Error.");
         return false;
     }
-    record(ZJ_OP_DELETE_EDGE3, {ha1->getID(), ha2->getID(), ids[0], ids[1], ids[2]}, {s1, s2});
+    record(ZJ_OP_DELETE_EDGE3, {ha1->getID(), ha2->getID(), ids[0], ids[1], ids[2], oneAfter1, oneAfter2},
+           {s1, s2});
     return true;
 }
 

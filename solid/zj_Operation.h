@@ -77,10 +77,19 @@ public:
     // A new edge between corners (ha1, hb1) at v1 and (ha2, hb2) at v2 of loopless chains.
     zj_Edge* MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_Half* hb1, zj_Half* ha2, zj_Half* hb2,
                        bool setOne1, bool setOne2, int edgeId = -1, int halfIdA = -1, int halfIdB = -1);
+    // MakeEdge2 and MakeEdge3 record, after the five IDs, the ID of the one half that each
+    // vertex they give a new one half had before (-1 where its flag is false), and the
+    // deletions the one half each vertex takes in place of a deleted one (-1 where the
+    // vertex kept its own), so that replay gives every vertex back its exact one half.
     // The deletions refuse (false, no report) an edge with a loop or of another kind.
     bool DeleteEdge1(zj_Edge* e);  // an edge that stands alone
-    bool DeleteEdge2(zj_Half* a);  // a is the half at the end that stays connected
-    bool DeleteEdge3(zj_Edge* e);  // a loopless edge whose ends stay connected
+    // a is the half at the end that stays connected. A vertex whose one half goes with the
+    // edge takes `oneInstead` when given (a live half that starts there, not of this edge;
+    // any other is refused), else the half that followed the edge.
+    bool DeleteEdge2(zj_Half* a, zj_Half* oneInstead = nullptr);
+    // A loopless edge whose ends stay connected; the `oneInstead` halves as for DeleteEdge2,
+    // for the left half's vertex and the right half's.
+    bool DeleteEdge3(zj_Edge* e, zj_Half* oneInstead1 = nullptr, zj_Half* oneInstead2 = nullptr);
 
     zj_Vertex* makeVertex(const zj_Vector& position) { return MakeVertex(position, -1); }
     bool deleteVertex(zj_Vertex* v) { return DeleteVertex(v); }

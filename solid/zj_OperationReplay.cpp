@@ -59,8 +59,15 @@ struct zj_Operation::Replay {
                             a.I(4)) != nullptr;
     }
     static bool deleteEdge1(zj_Operation& op, const Args& a) { return op.DeleteEdge1(op.getEdge(a.I(2))); }
-    static bool deleteEdge2(zj_Operation& op, const Args& a) { return op.DeleteEdge2(op.getHalf(a.I(3))); }
-    static bool deleteEdge3(zj_Operation& op, const Args& a) { return op.DeleteEdge3(op.getEdge(a.I(2))); }
+    // The sixth and seventh ints name the one halves the vertices take in place of the
+    // edge's: the former ones when a making is undone, the same as before when a deletion
+    // is redone.
+    static bool deleteEdge2(zj_Operation& op, const Args& a) {
+        return op.DeleteEdge2(op.getHalf(a.I(3)), halfOrNull(op, a.I(5)));
+    }
+    static bool deleteEdge3(zj_Operation& op, const Args& a) {
+        return op.DeleteEdge3(op.getEdge(a.I(2)), halfOrNull(op, a.I(5)), halfOrNull(op, a.I(6)));
+    }
     static bool makeLoop(zj_Operation& op, const Args& a) {
         return op.MakeLoop(op.getHalf(a.I(1)), a.I(0)) != nullptr;
     }

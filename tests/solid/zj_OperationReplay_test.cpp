@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "OperationFixtures.h"
+#include "SolidSoundness.h"
 #include "tests/core/LogCapture.h"
 
 namespace {
@@ -206,6 +207,77 @@ TEST_F(RecordedSquare, UniteEdgeUndoBringsVertexBackWithIdAndPosition) {
     EXPECT_EQ(back->getPosition(), at);
     EXPECT_EQ(s.op.getEdgeCountOnVertex(back), 2);
     EXPECT_TRUE(s.op.checkAll());
+}
+
+// A centre vertex with two loopless spokes: its one half leaves on the first spoke, and the
+// corner (first spoke's return, second spoke's out) at the centre has another half as Hb.
+struct Star {
+    zj_Vertex* centre;
+    zj_Edge* first;
+    zj_Edge* second;
+    Star(zj_Operation& op, const zj_Vector& at) {
+        centre = op.makeVertex(at);
+        first = op.makeEdge(centre, op.makeVertex(at + zj_Vector(1, 0, 0)));
+        second = op.makeEdge(centre, op.makeVertex(at + zj_Vector(0, 1, 0)), first->getRightHalf(),
+                             first->getLeftHalf());
+    }
+    zj_Half* cornerA() const { return first->getRightHalf(); }
+    zj_Half* cornerB() const { return cornerA()->getNextHalf(); }
+};
+
+// An edge made with `setOne` gives its vertex a new one half; undo must give back the one
+// half the vertex had (not the corner's Hb), redo the new one, and the same for deleting
+// such an edge again.
+TEST(ZjOperationReplay, EdgeMadeWithSetOneGivesTheFormerOneHalfBackOnUndo) {
+    struct Case {
+        const char* name;
+        bool bothEnds;  // MakeEdge3 between two stars, else MakeEdge2 to a lone vertex
+    };
+    for (const Case c : {Case{"MakeEdge2", false}, Case{"MakeEdge3", true}}) {
+        SCOPED_TRACE(c.name);
+        OpSolid s;
+        s.op.SetHistoryRecording(true);
+        Star one(s.op, zj_Vector(0, 0, 0));
+        Star two(s.op, zj_Vector(5, 0, 0));
+        zj_Vertex* lone = s.op.makeVertex(zj_Vector(0, 0, 3));
+        s.op.MarkHistory();
+        zj_Half* former1 = one.centre->getOneHalf();
+        zj_Half* former2 = two.centre->getOneHalf();
+        ASSERT_NE(former1, one.cornerB());
+        ASSERT_NE(former2, two.cornerB());
+        zj_DataBase before;
+        before.CloneFrom(&s.db);
+
+        zj_Edge* e = c.bothEnds ? s.op.MakeEdge3(one.centre, two.centre, one.cornerA(), one.cornerB(),
+                                                 two.cornerA(), two.cornerB(), true, true)
+                                : s.op.MakeEdge2(one.centre, lone, one.cornerA(), one.cornerB(), true, true);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(one.centre->getOneHalf(), e->getLeftHalf());
+        s.op.MarkHistory();
+        zj_DataBase made;
+        made.CloneFrom(&s.db);
+        ASSERT_TRUE(s.op.UndoToMark());
+        EXPECT_EQ(one.centre->getOneHalf(), former1);
+        EXPECT_EQ(two.centre->getOneHalf(), former2);
+        EXPECT_TRUE(s.db.Compare(&before));
+        ASSERT_TRUE(s.op.RedoToMark());
+        EXPECT_TRUE(s.db.Compare(&made));
+
+        // Deleting it gives the centre the corner's Hb; undo and redo of that are exact too.
+        ASSERT_TRUE(s.op.deleteEdge(s.op.getEdge(e->getID())));
+        s.op.MarkHistory();
+        zj_DataBase deleted;
+        deleted.CloneFrom(&s.db);
+        ASSERT_TRUE(s.op.UndoToMark());
+        EXPECT_TRUE(s.db.Compare(&made));
+        ASSERT_TRUE(s.op.RedoToMark());
+        EXPECT_TRUE(s.db.Compare(&deleted));
+        EXPECT_EQ(solid_soundness::check(s.db), "");
+        // And back over both steps to the store before the edge.
+        ASSERT_TRUE(s.op.UndoToMark());
+        ASSERT_TRUE(s.op.UndoToMark());
+        EXPECT_TRUE(s.db.Compare(&before));
+    }
 }
 
 TEST(ZjOperationReplay, NewOperationAfterUndoDropsTheRedoTail) {
