@@ -10,6 +10,7 @@
 #include "solid/zj_DataBase.h"
 #include "solid/zj_IndexFaceBuilder.h"
 #include "tests/core/LogCapture.h"
+#include "tests/solid/SolidSoundness.h"
 
 namespace {
 
@@ -250,6 +251,53 @@ TEST(ZjModifyContract, SuccessiveContractionsUndoStepByStep) {
         ASSERT_TRUE(s.m.RedoToMark());
         EXPECT_TRUE(s.db.Compare(states[i].get()));
     }
+}
+
+// The contraction test looks only at the loops across the two faces of the edge, so two
+// vertices that share more neighbours than those faces' third vertices can be contracted:
+// the solid then holds pairs of edges between the same two vertices. Removing a vertex
+// beside such pairs leaves a hole that runs along both halves of one edge, which no loop may
+// take: the contraction reports "Illegal Loop Error." after its first steps, which stay done
+// and recorded, and undo gives back the store from before it.
+TEST(ZjModifyContract, HoleThatNoLoopCanCloseIsReportedAndUndoesExactly) {
+    struct Step {
+        int edge;
+        bool keepRight;
+    };
+    // Found by a seeded search over contractable edges; the seventh joins vertices 3 and 18,
+    // which share four neighbours.
+    const Step kSteps[] = {{10, false}, {25, true},  {40, false}, {69, false},
+                           {42, false}, {19, false}, {43, false}};
+    const Step kFailing = {23, false};
+    Solid s;
+    splitSphere(s, 2);
+    s.m.SetHistoryRecording(true);
+    for (const Step& step : kSteps) {
+        SCOPED_TRACE(step.edge);
+        zj_Edge* e = s.m.getEdge(step.edge);
+        ASSERT_TRUE(s.m.isContractableEdge(e));
+        ASSERT_TRUE(s.m.ContractEdge(e, step.keepRight));
+        expectClosedTriangles(s.m);
+        s.m.MarkHistory();
+    }
+    std::vector<zj_Vertex*> around = s.m.getAllNeighborVertices(s.m.getVertex(3));
+    std::sort(around.begin(), around.end());
+    EXPECT_NE(std::adjacent_find(around.begin(), around.end()), around.end())
+        << "no doubled edge at vertex 3";
+
+    zj_DataBase before;
+    before.CloneFrom(&s.db);
+    zj_Edge* e = s.m.getEdge(kFailing.edge);
+    ASSERT_TRUE(s.m.isContractableEdge(e));
+    LogCapture log;
+    EXPECT_FALSE(s.m.ContractEdge(e, kFailing.keepRight));
+    EXPECT_EQ(log.take(), LogCapture::report("zj_Modify", "ContractEdge", 1, "Illegal Loop Error."));
+    EXPECT_FALSE(s.db.Compare(&before));
+    EXPECT_EQ(solid_soundness::check(s.db), "");
+    s.m.MarkHistory();
+    ASSERT_TRUE(s.m.UndoToMark());
+    EXPECT_TRUE(s.db.Compare(&before));
+    EXPECT_EQ(log.take(), "");
 }
 
 TEST(ZjModifyContract, RemovingThePoleLeavesOneQuadrilateral) {
