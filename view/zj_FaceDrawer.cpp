@@ -11,6 +11,7 @@
 #include "solid/zj_Loop.h"
 #include "solid/zj_SolidBase.h"
 #include "solid/zj_Vertex.h"
+#include "view/detail/zj_FaceSetWalk.h"
 #include "view/detail/zj_GLSend.h"
 #include "view/detail/zj_ModelAccess.h"
 #include "view/detail/zj_SolidAccess.h"
@@ -58,21 +59,6 @@ void sendLoop(const zj_SolidBase* solid, zj_Loop* loop, const zj_Vector* normal)
     glEnd();
 }
 
-// GL primitive and corner count of a face type; false for a type that draws nothing.
-bool primitiveOf(const zj_IndexFaceSet* faces, GLenum& primitive, int& corners) {
-    switch (faces->getFaceType()) {
-    case 1:
-        primitive = GL_TRIANGLES;
-        corners = 3;
-        return true;
-    case 2:
-        primitive = GL_QUADS;
-        corners = 4;
-        return true;
-    default: return false;
-    }
-}
-
 }  // namespace
 
 void zj_FaceDrawer::draw(zj_Model* model, bool lightsOn, int drawMode, bool picking) {
@@ -118,93 +104,70 @@ void zj_FaceDrawer::draw(zj_Model* model, bool lightsOn, int drawMode, bool pick
 }
 
 void zj_FaceDrawer::pickFaces(zj_IndexFaceSet* faces) {
-    GLenum primitive;
-    int corners;
-    if (!primitiveOf(faces, primitive, corners)) return;
+    zj_detail::FaceSetWalk walk(*faces);
+    if (!walk.drawable()) return;
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
-    const auto& positions = faces->getPositionArray();
-    const auto& indices = faces->getFaceIndexArray();
-    int faceCount = faces->getFaceCount();
-    for (int f = 0; f < faceCount; ++f) {
-        glPushName(static_cast<GLuint>(f) * 3);
-        glBegin(GL_POLYGON);
-        for (int k = 0; k < corners; ++k) glVertex3fv(&positions[indices[f * corners + k]].x);
-        glEnd();
-        glPopName();
-    }
+    zj_detail::pickFaces(walk);
 }
 
 void zj_FaceDrawer::drawFlat(zj_IndexFaceSet* faces) {
-    GLenum primitive;
-    int corners;
-    if (!primitiveOf(faces, primitive, corners)) return;
+    zj_detail::FaceSetWalk walk(*faces);
+    if (!walk.drawable()) return;
     zj_detail::setShadeModel(GL_FLAT);
     faces->updateFaceNormals();
-    const auto& positions = faces->getPositionArray();
     const auto& normals = faces->getFaceNormalArray();
-    const auto& indices = faces->getFaceIndexArray();
-    int faceCount = faces->getFaceCount();
-    if (static_cast<int>(normals.size()) < faceCount) return;
-    glBegin(primitive);
-    for (int f = 0; f < faceCount; ++f) {
+    if (static_cast<int>(normals.size()) < walk.faceCount) return;
+    glBegin(walk.primitive);
+    walk.forEachFace([&normals](int f, auto sendCorners) {
         glNormal3fv(&normals[f].x);
-        for (int k = 0; k < corners; ++k) glVertex3fv(&positions[indices[f * corners + k]].x);
-    }
+        sendCorners();
+    });
     glEnd();
 }
 
 void zj_FaceDrawer::drawSmooth(zj_IndexFaceSet* faces) {
-    GLenum primitive;
-    int corners;
-    if (!primitiveOf(faces, primitive, corners)) return;
+    zj_detail::FaceSetWalk walk(*faces);
+    if (!walk.drawable()) return;
     zj_detail::setShadeModel(GL_SMOOTH);
     faces->updateVertexNormals();
-    const auto& positions = faces->getPositionArray();
     const auto& normals = faces->getVertexNormalArray();
-    const auto& indices = faces->getFaceIndexArray();
-    int faceCount = faces->getFaceCount();
-    if (faceCount <= 0 || normals.size() < positions.size()) return;
+    if (walk.faceCount <= 0 || normals.size() < walk.positions.size()) return;
     if (arrayMode) {
         zj_detail::useClientArrays(true, true, false);
-        glVertexPointer(3, GL_FLOAT, 0, positions.data());
+        glVertexPointer(3, GL_FLOAT, 0, walk.positions.data());
         glNormalPointer(GL_FLOAT, 0, normals.data());
-        glDrawElements(primitive, corners * faceCount, GL_UNSIGNED_INT, indices.data());
+        glDrawElements(walk.primitive, walk.corners * walk.faceCount, GL_UNSIGNED_INT, walk.indices.data());
         return;
     }
-    glBegin(primitive);
-    for (int i = 0, n = corners * faceCount; i < n; ++i) {
-        int v = indices[i];
+    glBegin(walk.primitive);
+    walk.forEachCorner([&](int v) {
         glNormal3fv(&normals[v].x);
-        glVertex3fv(&positions[v].x);
-    }
+        glVertex3fv(walk.position(v));
+    });
     glEnd();
 }
 
 void zj_FaceDrawer::drawPerFaceMaterial(zj_Model* model, zj_IndexFaceSet* faces, bool lightsOn) {
-    GLenum primitive;
-    int corners;
-    if (!primitiveOf(faces, primitive, corners)) return;
+    zj_detail::FaceSetWalk walk(*faces);
+    if (!walk.drawable()) return;
     zj_detail::setShadeModel(GL_FLAT);
     faces->updateFaceNormals();
-    const auto& positions = faces->getPositionArray();
     const auto& normals = faces->getFaceNormalArray();
-    const auto& indices = faces->getFaceIndexArray();
     const auto& materialIDs = faces->getFaceMaterialIDArray();
-    int faceCount = faces->getFaceCount();
-    if (static_cast<int>(normals.size()) < faceCount) return;
+    if (static_cast<int>(normals.size()) < walk.faceCount) return;
     const zj_Material* modelMaterial = zj_detail::effectiveMaterial(model);
-    bool perFace = faces->hasFaceMaterialIDs() && static_cast<int>(materialIDs.size()) >= faceCount;
+    bool perFace = faces->hasFaceMaterialIDs() && static_cast<int>(materialIDs.size()) >= walk.faceCount;
     int paletteCount = faces->getMaterialCount();
 
     if (lightsOn)
         glEnable(GL_LIGHTING);
     else
         glDisable(GL_LIGHTING);
-    glBegin(primitive);
+    glBegin(walk.primitive);
     if (!perFace) zj_detail::sendMaterial(modelMaterial, lightsOn, false);
     int previous = -2;  // no face sent yet, so the first face always sends
-    for (int f = 0; f < faceCount; ++f) {
+    walk.forEachFace([&](int f, auto sendCorners) {
         if (perFace) {
             int id = materialIDs[f];
             if (id < 0 || id >= paletteCount) id = -1;
@@ -215,17 +178,15 @@ void zj_FaceDrawer::drawPerFaceMaterial(zj_Model* model, zj_IndexFaceSet* faces,
             }
         }
         glNormal3fv(&normals[f].x);
-        for (int k = 0; k < corners; ++k) glVertex3fv(&positions[indices[f * corners + k]].x);
-    }
+        sendCorners();
+    });
     glEnd();
 }
 
 // Solids always draw in immediate mode, one primitive per loop, from the loop draw list.
 void zj_FaceDrawer::drawSolid(zj_Model* model, zj_SolidBase* solid, bool lightsOn, bool picking) {
-    if (!solid->hasDataBase() || !solid->getNextLoop(nullptr)) return;
-    if (!solid->isLoopDrawListValid()) solid->makeLoopDrawList();
-    const bool reverse = model->getReverseOrder();
-    const auto& list = solid->getLoopDrawList();
+    zj_detail::SolidWalk<zj_Loop> walk(solid, model->getReverseOrder());
+    if (walk.empty()) return;
     const int paletteMode = solid->getPaletteMode();
     const int source = model->getMaterialSource();
 
@@ -233,7 +194,7 @@ void zj_FaceDrawer::drawSolid(zj_Model* model, zj_SolidBase* solid, bool lightsO
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
         // Hidden loops are picked too.
-        zj_detail::forEachListed(list, reverse, [solid](zj_Loop* l) {
+        walk.forEach([solid](zj_Loop* l) {
             glPushName(static_cast<GLuint>(l->getID()) * 3);
             sendLoop(solid, l, nullptr);
             glPopName();
@@ -241,35 +202,30 @@ void zj_FaceDrawer::drawSolid(zj_Model* model, zj_SolidBase* solid, bool lightsO
         return;
     }
     const zj_Material* modelMaterial = zj_detail::effectiveMaterial(model);
+    // Flat loops: not hidden and with a normal, sent once right after glBegin.
+    auto flatLoop = [solid](zj_Loop* l) {
+        if (l->getHideMode() != 0) return;
+        if (const zj_Vector* normal = l->getNormal()) sendLoop(solid, l, normal);
+    };
     if (paletteMode == 2 && source == 2) {
         glShadeModel(GL_FLAT);
-        const int paletteCount = solid->getMaterialCount();
-        int previous = zj_detail::kNothingSent;
-        zj_detail::forEachListed(list, reverse, [&](zj_Loop* l) {
-            int f;
-            if (!zj_detail::chooseElementMaterial(l->material(), paletteCount, f)) return;
-            if (f != previous) {
+        walk.forEachByMaterial(
+            [&](int f) {
                 zj_detail::sendMaterial(f < 0 ? modelMaterial : solid->getPaletteMaterial(f), lightsOn, true);
-                previous = f;
-            }
-            if (l->getHideMode() != 0) return;
-            if (const zj_Vector* normal = l->getNormal()) sendLoop(solid, l, normal);
-        });
+            },
+            flatLoop);
         return;
     }
     if (source != 1 && !(source == 2 && paletteMode == 1)) return;
     zj_detail::sendMaterial(source == 1 ? modelMaterial : solid->getPaletteMaterial(0), lightsOn, true);
     if (!model->getSmoothShading()) {
         glShadeModel(GL_FLAT);
-        zj_detail::forEachListed(list, reverse, [solid](zj_Loop* l) {
-            if (l->getHideMode() != 0) return;
-            if (const zj_Vector* normal = l->getNormal()) sendLoop(solid, l, normal);
-        });
+        walk.forEach(flatLoop);
         return;
     }
     // Smooth shading takes each corner's vertex normal and never the tessellation.
     glShadeModel(GL_SMOOTH);
-    zj_detail::forEachListed(list, reverse, [solid](zj_Loop* l) {
+    walk.forEach([solid](zj_Loop* l) {
         if (l->getHideMode() != 0 || !l->getOneHalf()) return;
         glBegin(GL_POLYGON);
         forEachHalf(solid, l, [](zj_Half* h) {

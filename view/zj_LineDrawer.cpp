@@ -98,51 +98,37 @@ void zj_LineDrawer::drawFaceSet(zj_Model* model, zj_IndexFaceSet* faces, int rou
 // width, which GL takes only between primitives.
 void zj_LineDrawer::drawSolid(zj_Model* model, zj_SolidBase* solid, int routeNumber) {
     Route route = static_cast<Route>(routeNumber);
-    if (!solid->hasDataBase() || !solid->getNextEdge(nullptr)) return;
-    if (!solid->isEdgeDrawListValid()) solid->makeEdgeDrawList();
-    const bool reverse = model->getReverseOrder();
-    const auto& list = solid->getEdgeDrawList();
+    zj_detail::SolidWalk<zj_Edge> walk(solid, model->getReverseOrder());
+    if (walk.empty()) return;
     const double modelWidth = model->getLineWidth();
-    auto widthOf = [modelWidth](const zj_Edge* e) {
-        return static_cast<float>(e->getDrawWidth() < 0 ? modelWidth : e->getDrawWidth());
-    };
-    auto line = [](zj_Edge* e) {
-        glBegin(GL_LINES);
-        sendEdge(e, false);
-        glEnd();
-    };
 
     if (route == Route::pick) {
         glDisableClientState(GL_VERTEX_ARRAY);
         glLineWidth(static_cast<float>(modelWidth));
-        zj_detail::forEachListed(list, reverse, [](zj_Edge* e) {
+        walk.forEach([](zj_Edge* e) {
             glPushName(static_cast<GLuint>(e->getID()) * 3 + 1);
             sendEdge(e, true);
             glPopName();
         });
         return;
     }
+    auto lineAtItsWidth = [modelWidth](zj_Edge* e) {
+        glLineWidth(static_cast<float>(e->getDrawWidth() < 0 ? modelWidth : e->getDrawWidth()));
+        glBegin(GL_LINES);
+        sendEdge(e, false);
+        glEnd();
+    };
     const zj_Color* modelColor = zj_detail::modelLineColor(model);
     if (route == Route::perElement) {
-        const int paletteCount = solid->getMaterialCount();
-        int previous = zj_detail::kNothingSent;
-        zj_detail::forEachListed(list, reverse, [&](zj_Edge* e) {
-            int f;
-            if (!zj_detail::chooseElementMaterial(e->material(), paletteCount, f)) return;
-            if (f != previous) {
+        walk.forEachByMaterial(
+            [&](int f) {
                 zj_detail::sendColor(f < 0 ? modelColor : solid->getPaletteMaterial(f)->getAmbient());
-                previous = f;
-            }
-            glLineWidth(widthOf(e));
-            line(e);
-        });
+            },
+            lineAtItsWidth);
         return;
     }
     glDisable(GL_LIGHTING);
     glLineWidth(static_cast<float>(modelWidth));
     zj_detail::sendColor(route == Route::palette ? zj_detail::paletteColor(solid) : modelColor);
-    zj_detail::forEachListed(list, reverse, [&](zj_Edge* e) {
-        glLineWidth(widthOf(e));
-        line(e);
-    });
+    walk.forEach(lineAtItsWidth);
 }

@@ -112,14 +112,8 @@ void zj_PointDrawer::drawPointSet(zj_Model* model, zj_Point* points, int routeNu
 // Solids always draw one point per glBegin/glEnd: each vertex may carry its own size.
 void zj_PointDrawer::drawSolid(zj_Model* model, zj_SolidBase* solid, int routeNumber) {
     Route route = static_cast<Route>(routeNumber);
-    if (!solid->hasDataBase() || !solid->getNextVertex(nullptr)) return;
-    if (!solid->isVertexDrawListValid()) solid->makeVertexDrawList();
-    const bool reverse = model->getReverseOrder();
-    const auto& list = solid->getVertexDrawList();
-    const double modelSize = model->getPointSize();
-    auto sizeOf = [modelSize](const zj_Vertex* v) {
-        return static_cast<float>(v->getDrawSize() < 0 ? modelSize : v->getDrawSize());
-    };
+    zj_detail::SolidWalk<zj_Vertex> walk(solid, model->getReverseOrder());
+    if (walk.empty()) return;
     auto point = [](zj_Vertex* v) {
         glBegin(GL_POINTS);
         glVertex3dv(&v->getPositionPointer()->x);
@@ -128,32 +122,27 @@ void zj_PointDrawer::drawSolid(zj_Model* model, zj_SolidBase* solid, int routeNu
 
     if (route == Route::pick) {
         glDisableClientState(GL_VERTEX_ARRAY);
-        zj_detail::forEachListed(list, reverse, [&](zj_Vertex* v) {
+        walk.forEach([&](zj_Vertex* v) {
             glPushName(static_cast<GLuint>(v->getID()) * 3 + 2);
             point(v);
             glPopName();
         });
         return;
     }
+    const double modelSize = model->getPointSize();
+    auto pointAtItsSize = [&](zj_Vertex* v) {
+        glPointSize(static_cast<float>(v->getDrawSize() < 0 ? modelSize : v->getDrawSize()));
+        point(v);
+    };
     const zj_Color* modelColor = zj_detail::modelPointColor(model);
     if (route == Route::perElement) {
-        const int paletteCount = solid->getMaterialCount();
-        int previous = zj_detail::kNothingSent;
-        zj_detail::forEachListed(list, reverse, [&](zj_Vertex* v) {
-            int f;
-            if (!zj_detail::chooseElementMaterial(v->material(), paletteCount, f)) return;
-            if (f != previous) {
+        walk.forEachByMaterial(
+            [&](int f) {
                 zj_detail::sendColor(f < 0 ? modelColor : solid->getPaletteMaterial(f)->getAmbient());
-                previous = f;
-            }
-            glPointSize(sizeOf(v));
-            point(v);
-        });
+            },
+            pointAtItsSize);
         return;
     }
     zj_detail::sendColor(route == Route::palette ? zj_detail::paletteColor(solid) : modelColor);
-    zj_detail::forEachListed(list, reverse, [&](zj_Vertex* v) {
-        glPointSize(sizeOf(v));
-        point(v);
-    });
+    walk.forEach(pointAtItsSize);
 }

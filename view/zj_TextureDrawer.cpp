@@ -16,6 +16,7 @@
 #include "shape/zj_RectTexture.h"
 #include "shape/zj_Texture.h"
 #include "shape/zj_TriTexture.h"
+#include "view/detail/zj_FaceSetWalk.h"
 #include "view/detail/zj_GLSend.h"
 #include "view/detail/zj_ModelAccess.h"
 
@@ -324,23 +325,11 @@ void zj_TextureDrawer::drawIFSTexture(zj_IFSTexture* texture) {
     zj_IndexFaceSet* faces = texture->getIndexFaceSet();
     if (!faces) return;
     faces->updateVertexNormals();
-    GLenum primitive;
-    int corners;
-    if (faces->getFaceType() == 1) {
-        primitive = GL_TRIANGLES;
-        corners = 3;
-    } else if (faces->getFaceType() == 2) {
-        primitive = GL_QUADS;
-        corners = 4;
-    } else {
-        return;
-    }
-    const auto& positions = faces->getPositionArray();
+    zj_detail::FaceSetWalk walk(*faces);
+    if (!walk.drawable()) return;
     const auto& normals = faces->getVertexNormalArray();
-    const auto& indices = faces->getFaceIndexArray();
-    int faceCount = faces->getFaceCount();
-    std::size_t vertices = positions.size();
-    if (faceCount <= 0 || normals.size() < vertices) return;
+    std::size_t vertices = walk.positions.size();
+    if (walk.faceCount <= 0 || normals.size() < vertices) return;
 
     // A coordinate list shorter than the vertex list is padded with (0, 0), so no draw
     // reads past it.
@@ -354,19 +343,18 @@ void zj_TextureDrawer::drawIFSTexture(zj_IFSTexture* texture) {
     zj_detail::setShadeModel(GL_SMOOTH);
     if (arrayMode) {
         zj_detail::useClientArrays(true, true, true);
-        glVertexPointer(3, GL_FLOAT, 0, positions.data());
+        glVertexPointer(3, GL_FLOAT, 0, walk.positions.data());
         glNormalPointer(GL_FLOAT, 0, normals.data());
         glTexCoordPointer(2, GL_FLOAT, 0, paddedCoords.data());
-        glDrawElements(primitive, corners * faceCount, GL_UNSIGNED_INT, indices.data());
+        glDrawElements(walk.primitive, walk.corners * walk.faceCount, GL_UNSIGNED_INT, walk.indices.data());
         return;
     }
-    glBegin(primitive);
-    for (int i = 0, n = corners * faceCount; i < n; ++i) {
-        int v = indices[i];
+    glBegin(walk.primitive);
+    walk.forEachCorner([&](int v) {
         glNormal3fv(&normals[v].x);
         glTexCoord2fv(&paddedCoords[2 * static_cast<std::size_t>(v)]);
-        glVertex3fv(&positions[v].x);
-    }
+        glVertex3fv(walk.position(v));
+    });
     glEnd();
 }
 
@@ -408,16 +396,6 @@ void zj_TextureDrawer::pickMeshTexture(zj_MeshTexture* texture) {
 void zj_TextureDrawer::pickIFSTexture(zj_IFSTexture* texture) {
     zj_IndexFaceSet* faces = texture->getIndexFaceSet();
     if (!faces) return;
-    int corners = faces->getFaceType() == 1 ? 3 : (faces->getFaceType() == 2 ? 4 : 0);
-    if (corners == 0) return;
-    const auto& positions = faces->getPositionArray();
-    const auto& indices = faces->getFaceIndexArray();
-    int faceCount = faces->getFaceCount();
-    for (int f = 0; f < faceCount; ++f) {
-        glPushName(static_cast<GLuint>(f) * 3);
-        glBegin(GL_POLYGON);
-        for (int k = 0; k < corners; ++k) glVertex3fv(&positions[indices[f * corners + k]].x);
-        glEnd();
-        glPopName();
-    }
+    zj_detail::FaceSetWalk walk(*faces);
+    if (walk.drawable()) zj_detail::pickFaces(walk);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <type_traits>
 
 #include "core/zj_Shape.h"
 #include "solid/zj_SolidBase.h"
@@ -26,21 +27,6 @@ inline zj_SolidBase* solidOf(zj_Shape* shape, bool lines) {
     }
 }
 
-// Visits the listed elements from the first, or from the last backwards when `reverse` (the
-// model's reverse-order flag). Entries of elements deleted behind the cache's back (ID -1)
-// are passed over: their links are no longer theirs to follow.
-template <class Element, class Visit>
-void forEachListed(const std::list<Element*>& list, bool reverse, Visit visit) {
-    auto use = [&visit](Element* e) {
-        if (e && e->getID() > 0) visit(e);
-    };
-    if (reverse) {
-        for (auto it = list.rbegin(); it != list.rend(); ++it) use(*it);
-    } else {
-        for (Element* e : list) use(e);
-    }
-}
-
 // The per-element colour choice of the solid routes. Returns false for material mode 3:
 // the element is not drawn and the colour state stays. Otherwise `choice` is the palette
 // index to send, -1 for the model's colour or material: mode 1 takes the element's material
@@ -57,7 +43,74 @@ inline bool chooseElementMaterial(const zj_ElementMaterial& material, int palett
     }
 }
 
-// Value of the previous element's choice before the first element, so the first one sends.
-constexpr int kNothingSent = -2;
+// The common start and walk of every solid route over one element kind (zj_Vertex, zj_Edge
+// or zj_Loop). Making it is the start: a solid without an element store or without an
+// element of that kind has nothing to walk (`empty`) and builds no list; otherwise the kind's
+// draw list is rebuilt when stale. Make it before the route's first GL call, so that a solid
+// with nothing to draw makes none.
+template <class Element>
+class SolidWalk {
+public:
+    // `reverse`: the model's reverse-order flag; the list is then walked from its last entry.
+    SolidWalk(zj_SolidBase* solid, bool reverse) : solid(solid), reverse(reverse) {
+        if (!solid->hasDataBase()) return;
+        if constexpr (std::is_same_v<Element, zj_Vertex>) {
+            if (!solid->getNextVertex(nullptr)) return;
+            if (!solid->isVertexDrawListValid()) solid->makeVertexDrawList();
+            list = &solid->getVertexDrawList();
+        } else if constexpr (std::is_same_v<Element, zj_Edge>) {
+            if (!solid->getNextEdge(nullptr)) return;
+            if (!solid->isEdgeDrawListValid()) solid->makeEdgeDrawList();
+            list = &solid->getEdgeDrawList();
+        } else {
+            static_assert(std::is_same_v<Element, zj_Loop>, "a solid draws vertices, edges or loops");
+            if (!solid->getNextLoop(nullptr)) return;
+            if (!solid->isLoopDrawListValid()) solid->makeLoopDrawList();
+            list = &solid->getLoopDrawList();
+        }
+    }
+
+    bool empty() const { return list == nullptr; }
+
+    // Calls visit(element) for the listed elements in walk order. Entries of elements deleted
+    // behind the cache's back (ID -1) are passed over: their links are no longer theirs to
+    // follow.
+    template <class Visit>
+    void forEach(Visit visit) const {
+        if (!list) return;
+        auto use = [&visit](Element* e) {
+            if (e && e->getID() > 0) visit(e);
+        };
+        if (reverse) {
+            for (auto it = list->rbegin(); it != list->rend(); ++it) use(*it);
+        } else {
+            for (Element* e : *list) use(e);
+        }
+    }
+
+    // The per-element colour routes' walk. For each element, its choice f by
+    // chooseElementMaterial over the solid's palette: an element of material mode 3 is passed
+    // over; otherwise send(f) runs when f differs from the previous element's choice (always
+    // for the first), then draw(element).
+    template <class Send, class Draw>
+    void forEachByMaterial(Send send, Draw draw) const {
+        const int paletteCount = solid->getMaterialCount();
+        int previous = -2;  // no element sent yet, so the first one sends
+        forEach([&](Element* e) {
+            int f;
+            if (!chooseElementMaterial(e->material(), paletteCount, f)) return;
+            if (f != previous) {
+                send(f);
+                previous = f;
+            }
+            draw(e);
+        });
+    }
+
+private:
+    zj_SolidBase* solid;
+    const std::list<Element*>* list = nullptr;
+    bool reverse;
+};
 
 }  // namespace zj_detail
