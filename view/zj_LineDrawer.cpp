@@ -48,10 +48,9 @@ void zj_LineDrawer::draw(zj_Model* model, bool picking) {
     if (!model) return;
     glDisable(GL_LIGHTING);
     glLineWidth(static_cast<float>(model->getLineWidth()));
-    zj_Shape* shape = model->getShape();
-    if (!shape) return;
-    Route route = zj_detail::chooseRoute(picking, model->getMaterialSource(), shape->getPaletteMode());
+    Route route = zj_detail::chooseRoute(model, picking);
     if (route == Route::none) return;
+    zj_Shape* shape = model->getShape();
     if (zj_IndexFaceSet* faces = zj_detail::faceSetOf(shape))
         drawFaceSet(model, faces, int(route));
     else if (zj_SolidBase* solid = zj_detail::solidOf(shape, true))

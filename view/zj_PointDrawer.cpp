@@ -18,10 +18,9 @@ void zj_PointDrawer::draw(zj_Model* model, bool picking) {
     if (!model) return;
     glDisable(GL_LIGHTING);
     glPointSize(static_cast<float>(model->getPointSize()));
-    zj_Shape* shape = model->getShape();
-    if (!shape) return;
-    Route route = zj_detail::chooseRoute(picking, model->getMaterialSource(), shape->getPaletteMode());
+    Route route = zj_detail::chooseRoute(model, picking);
     if (route == Route::none) return;
+    zj_Shape* shape = model->getShape();
     if (zj_IndexFaceSet* faces = zj_detail::faceSetOf(shape))
         drawFaceSet(model, faces, int(route));
     else if (zj_Point* points = zj_detail::pointSetOf(shape))

@@ -73,4 +73,11 @@ inline Route chooseRoute(bool picking, int m, int s) {
     return Route::none;
 }
 
+// The routine for drawing a model's shape, by the table above; none when it has no shape.
+inline Route chooseRoute(const zj_Model* model, bool picking) {
+    const zj_Shape* shape = model->getShape();
+    if (!shape) return Route::none;
+    return chooseRoute(picking, model->getMaterialSource(), shape->getPaletteMode());
+}
+
 }  // namespace zj_detail
