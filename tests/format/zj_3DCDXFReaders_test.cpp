@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -53,9 +54,22 @@ bool readDXF(const std::string& text, zj_RecordingTarget& t, bool merge) {
     return r.readDXFFile(dir.write("m.dxf", text), merge);
 }
 
-std::string replaced(std::string s, const std::string& from, const std::string& to) {
-    s.replace(s.find(from), from.size(), to);
-    return s;
+using zjtest::replaced;
+
+struct BadFile {
+    const char* name;
+    std::string text;
+};
+
+// Each malformed file is refused before the reader prepares the target.
+template <class Read>
+void expectRefusedUnprepared(const std::vector<BadFile>& files, Read read) {
+    for (const BadFile& file : files) {
+        SCOPED_TRACE(file.name);
+        zj_RecordingTarget t;
+        EXPECT_FALSE(read(file.text, t));
+        EXPECT_EQ(t.prepares, 0);
+    }
 }
 
 }  // namespace
@@ -87,11 +101,7 @@ TEST(Zj3DCParser, MergesOnlyWithinOneVertexGroup) {
 }
 
 TEST(Zj3DCParser, MalformedFilesFailWithoutTouchingTheTarget) {
-    struct Case {
-        const char* name;
-        std::string text;
-    };
-    const Case kCases[] = {
+    const std::vector<BadFile> files = {
         {"empty file", ""},
         {"no 3DC header", replaced(k3DC, "3DC", "3DX")},
         {"polygon size differs", replaced(k3DC, "PgSz 3", "PgSz 4")},
@@ -100,28 +110,22 @@ TEST(Zj3DCParser, MalformedFilesFailWithoutTouchingTheTarget) {
         {"negative number", replaced(k3DC, "0,1,2", "0,-1,2")},
         {"number beyond long", replaced(k3DC, "0,1,2", "0,1,99999999999999999999999")},
     };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        zj_RecordingTarget t;
-        EXPECT_FALSE(read3DC(c.text, t, true));
-        EXPECT_EQ(t.prepares, 0);
-    }
+    expectRefusedUnprepared(
+        files, [](const std::string& text, zj_RecordingTarget& t) { return read3DC(text, t, true); });
 }
 
 TEST(Zj3DCParser, EveryTruncationIsSafe) {
     zj_TestFolder dir;
-    const std::string text = k3DC;
-    for (size_t n = 0; n < text.size(); ++n) {
-        SCOPED_TRACE(n);
+    zjtest::forEachTruncation(std::string(k3DC), [&](const std::string& cut) {
         for (bool merge : {false, true}) {
             zj_RecordingTarget t;
             zj_3DCParser r;
             r.setTarget(&t);
-            if (r.read3DCFile(dir.write("cut.3dc", text.substr(0, n)), merge)) {
+            if (r.read3DCFile(dir.write("cut.3dc", cut), merge)) {
                 EXPECT_TRUE(zj_facesInRange(t));
             }
         }
-    }
+    });
 }
 
 TEST(ZjDXFParser, QuadsTrianglesAndMerge) {
@@ -162,34 +166,24 @@ TEST(ZjDXFParser, CornerCountRule) {
 }
 
 TEST(ZjDXFParser, HeaderTestFailures) {
-    struct Case {
-        const char* name;
-        std::string text;
-    };
-    const Case kCases[] = {
+    const std::vector<BadFile> files = {
         {"empty file", ""},
         {"no 3dface", replaced(replaced(kDXF, "3DFACE", "LINE"), "3dface", "LINE")},
         {"20 not two lines after 10", replaced(kDXF, " 20\n0.0\n 30", " 21\n0.0\n 30")},
         {"210 is not 10", replaced(replaced(kDXF, " 10\n", " 210\n"), " 10\n", " 210\n")},
     };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        zj_RecordingTarget t;
-        EXPECT_FALSE(readDXF(c.text, t, true));
-        EXPECT_EQ(t.prepares, 0);
-    }
+    expectRefusedUnprepared(
+        files, [](const std::string& text, zj_RecordingTarget& t) { return readDXF(text, t, true); });
 }
 
 TEST(ZjDXFParser, EveryTruncationIsSafe) {
     zj_TestFolder dir;
-    const std::string text = kDXF;
-    for (size_t n = 0; n < text.size(); ++n) {
-        SCOPED_TRACE(n);
+    zjtest::forEachTruncation(std::string(kDXF), [&](const std::string& cut) {
         zj_RecordingTarget t;
         zj_DXFParser r;
         r.setTarget(&t);
-        if (r.readDXFFile(dir.write("cut.dxf", text.substr(0, n)), true)) {
+        if (r.readDXFFile(dir.write("cut.dxf", cut), true)) {
             EXPECT_TRUE(zj_facesInRange(t));
         }
-    }
+    });
 }

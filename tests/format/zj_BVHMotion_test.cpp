@@ -246,19 +246,19 @@ TEST(ZjBVHMotion, ManyEndSitesTimesManyBlankFramesAreRefusedBeforeAllocating) {
 TEST(ZjBVHMotion, EveryTruncationReadsSafely) {
     const std::string full = kWalk;
     zj_TestFolder dir;
-    for (size_t n = 0; n <= full.size(); ++n) {
-        SCOPED_TRACE(n);
+    const auto readsSafely = [&](const std::string& cut) {
         zj_BVHMotion m;
-        bool ok = m.readFile(dir.write("cut.bvh", full.substr(0, n)));
-        if (!ok) {
+        if (!m.readFile(dir.write("cut.bvh", cut))) {
             expectEmpty(m);
-            continue;
+            return;
         }
         // Whatever was read can be played.
         for (int i = 0; i < 4; ++i) m.nextFrame();
         m.setFrame(m.getFrameCount());
         for (const auto& list : m.getPositions()) EXPECT_EQ(int(list.size()), m.getFrameCount());
-    }
+    };
+    zjtest::forEachTruncation(full, readsSafely);
+    readsSafely(full);
     zj_BVHMotion m;
     EXPECT_TRUE(m.readFile(dir.write("cut.bvh", full)));
     EXPECT_EQ(m.getFrameCount(), 3);

@@ -333,18 +333,20 @@ TEST(ZjD3DXAnimation, EveryTruncationOfTheBodiesReadsSafely) {
     const std::string skin = skinBody("Bone01", "2", "0, 3", "0.25, 0.75");
     const std::string keys = "0;\n2;\n0;4;1.0,0.0,0.0,0.0;;,\n100;4;0.0,1.0,0.0,0.0;;;\n}\n";
     zj_TestFolder dir;
-    for (size_t n = 0; n <= skin.size(); ++n) {
-        SCOPED_TRACE(n);
+    const auto readsSkin = [&](const std::string& cut) {
         zj_D3DXAnimation anim;
-        readBody(dir, skin.substr(0, n), [&](std::FILE* f) { return anim.readSkinWeights(f); });
+        readBody(dir, cut, [&](std::FILE* f) { return anim.readSkinWeights(f); });
         EXPECT_LE(anim.getSkinWeight(0)->getCount(), 2);
-    }
-    for (size_t n = 0; n <= keys.size(); ++n) {
-        SCOPED_TRACE(n);
+    };
+    zjtest::forEachTruncation(skin, readsSkin);
+    readsSkin(skin);
+    const auto readsKeys = [&](const std::string& cut) {
         zj_D3DXAnimation anim;
         anim.addTrack();
-        readBody(dir, keys.substr(0, n), [&](std::FILE* f) { return anim.readAnimationKey(f); });
+        readBody(dir, cut, [&](std::FILE* f) { return anim.readAnimationKey(f); });
         EXPECT_LE(anim.getTrack(0)->getRotationKeyCount(), 2);
         anim.getTrack(0)->evaluate(50);
-    }
+    };
+    zjtest::forEachTruncation(keys, readsKeys);
+    readsKeys(keys);
 }

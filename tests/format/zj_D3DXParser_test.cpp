@@ -508,19 +508,17 @@ TEST(ZjD3DXParser, SecondLoadAddsToTheController) {
 
 TEST(ZjD3DXParser, EveryTruncationReadsSafely) {
     zj_TestFolder dir;
-    const std::string text = skinnedFile();
-    for (size_t n = 0; n < text.size(); ++n) {
-        SCOPED_TRACE(n);
+    zjtest::forEachTruncation(skinnedFile(), [&](const std::string& cut) {
         zj_Image image(64, 64);
         zj_IFSTexture texture(&image);
-        if (texture.loadD3DX(dir.write("cut.x", text.substr(0, n)), "", -1)) {
+        if (texture.loadD3DX(dir.write("cut.x", cut), "", -1)) {
             const zj_IndexFaceSet* fs = texture.getIndexFaceSet();
             for (int v : fs->getFaceIndexArray()) {
                 EXPECT_GE(v, 0);
                 EXPECT_LT(v, fs->getVertexCount());
             }
         }
-    }
+    });
 }
 
 TEST(ZjD3DXParser, PrintDumpsTheTreeAndTheMesh) {

@@ -87,15 +87,13 @@ bool readHRCH(const std::string& text, zj_RecordingTarget& t) {
 template <class Read>
 void sweepTruncations(const std::string& text, Read read) {
     zj_TestFolder dir;
-    for (size_t n = 0; n < text.size(); ++n) {
-        SCOPED_TRACE(n);
-        const std::string path = dir.write("cut.txt", text.substr(0, n));
+    zjtest::forEachTruncation(text, [&](const std::string& cut) {
         zj_RecordingTarget target;
-        if (read(path, target)) {
+        if (read(dir.write("cut.txt", cut), target)) {
             EXPECT_EQ(target.builds, 1);
             EXPECT_TRUE(zj_facesInRange(target));
         }
-    }
+    });
 }
 
 }  // namespace
@@ -311,9 +309,7 @@ TEST(ZjHRCHParser, ReadsPositionsAndRebasedPolygons) {
 TEST(ZjHRCHParser, MalformedFilesFailWithoutTouchingTheTarget) {
     const std::string good = kHRCH;
     auto replaced = [&](const std::string& from, const std::string& to) {
-        std::string s = good;
-        s.replace(s.find(from), from.size(), to);
-        return s;
+        return zjtest::replaced(good, from, to);
     };
     struct Case {
         const char* name;

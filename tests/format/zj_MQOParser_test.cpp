@@ -327,9 +327,7 @@ TEST(ZjMQOParser, EveryTruncationIsSafe) {
     zj_TestFolder dir;
     const std::string doc =
         kHeader + kMaterials + object("\t\t3 V(0 1 2) M(1) UV(0 0 1 0 1 1)\n\t\t4 V(0 1 2 3)\n");
-    for (size_t n = 0; n < doc.size(); ++n) {
-        SCOPED_TRACE(n);
-        const std::string cut = doc.substr(0, n);
+    zjtest::forEachTruncation(doc, [&](const std::string& cut) {
         zj_RecordingTarget fromFile, fromMemory;
         zj_MQOParser file, memory;
         file.setTarget(&fromFile);
@@ -345,5 +343,5 @@ TEST(ZjMQOParser, EveryTruncationIsSafe) {
         zj_MQOParser toMesh;
         toMesh.setMeshTexture(&mesh);
         toMesh.readMQOData(cut.c_str(), "obj1", -1, 1);
-    }
+    });
 }

@@ -36,6 +36,21 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+// The STL text of the triangle (0, 0, 0), (1, 0, 0), (0, 1, 0) under one facet normal.
+std::string triangleSTL(const std::string& normal) {
+    return "solid design\n"
+           " facet normal " +
+           normal +
+           "\n"
+           "  outer loop\n"
+           "   vertex 0.000000e+00 0.000000e+00 0.000000e+00\n"
+           "   vertex 1.000000e+00 0.000000e+00 0.000000e+00\n"
+           "   vertex 0.000000e+00 1.000000e+00 0.000000e+00\n"
+           "  endloop\n"
+           " endfacet\n"
+           "endsolid design\n";
+}
+
 }  // namespace
 
 TEST(ZjVRMLWriter, EmptyFaceSetGivesEmptyBlocks) {
@@ -134,17 +149,8 @@ TEST(ZjSTLWriter, FacetsNormalsAndRoundTrip) {
     zj_IndexFaceSet fs;
     unitTriangle(fs);
     ASSERT_TRUE(fs.saveSTL(dir.path("t.stl")));
-    EXPECT_EQ(zj_TestFolder::read(dir.path("t.stl")),
-              "solid design\n"
-              // (1, 0, 0) x (-1, 1, 0) has y = 0 * -1 - 1 * 0, a negative zero.
-              " facet normal 0.000000e+00 -0.000000e+00 1.000000e+00\n"
-              "  outer loop\n"
-              "   vertex 0.000000e+00 0.000000e+00 0.000000e+00\n"
-              "   vertex 1.000000e+00 0.000000e+00 0.000000e+00\n"
-              "   vertex 0.000000e+00 1.000000e+00 0.000000e+00\n"
-              "  endloop\n"
-              " endfacet\n"
-              "endsolid design\n");
+    // (1, 0, 0) x (-1, 1, 0) has y = 0 * -1 - 1 * 0, a negative zero.
+    EXPECT_EQ(zj_TestFolder::read(dir.path("t.stl")), triangleSTL("0.000000e+00 -0.000000e+00 1.000000e+00"));
 
     zj_IndexFaceSet flat;
     build(flat, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, {{1, 2, 3}});
@@ -276,6 +282,26 @@ bool haveDevFull() {
     return true;
 }
 
+// Every writer of a face set or a solid reports the full disk as a failure.
+template <class Source>
+void expectEveryWriterFailsOnAFullDisk(Source& source, const std::vector<double>& times,
+                                       const std::vector<zj_Vector>& keys) {
+    EXPECT_FALSE(source.saveVRML("/dev/full", nullptr, false));
+    EXPECT_FALSE(source.saveVRML("/dev/full", &times, &keys, nullptr, true));
+    EXPECT_FALSE(source.saveSTL("/dev/full"));
+    EXPECT_FALSE(source.saveDXF("/dev/full", false));
+    EXPECT_FALSE(source.saveMQO("/dev/full"));
+}
+
+// The same writes to a real file succeed, so the false results on /dev/full come from the disk.
+template <class Source>
+void expectEveryWriterWritesAFile(Source& source, const zj_TestFolder& dir) {
+    EXPECT_TRUE(source.saveVRML(dir.path("w.wrl"), nullptr, false));
+    EXPECT_TRUE(source.saveSTL(dir.path("w.stl")));
+    EXPECT_TRUE(source.saveDXF(dir.path("w.dxf"), false));
+    EXPECT_TRUE(source.saveMQO(dir.path("w.mqo")));
+}
+
 }  // namespace
 
 TEST(ZjModelWriters, FullDiskIsReportedForFaceSets) {
@@ -288,18 +314,9 @@ TEST(ZjModelWriters, FullDiskIsReportedForFaceSets) {
     const std::vector<zj_Vector> keys = {{0, 0, 0}, {1, 1, 1}};
     for (zj_IndexFaceSet* fs : {&small, &large}) {
         SCOPED_TRACE(fs == &small ? "fits in the stream buffer" : "overflows the stream buffer");
-        EXPECT_FALSE(fs->saveVRML("/dev/full", nullptr, false));
-        EXPECT_FALSE(fs->saveVRML("/dev/full", &times, &keys, nullptr, true));
-        EXPECT_FALSE(fs->saveSTL("/dev/full"));
-        EXPECT_FALSE(fs->saveDXF("/dev/full", false));
-        EXPECT_FALSE(fs->saveMQO("/dev/full"));
+        expectEveryWriterFailsOnAFullDisk(*fs, times, keys);
     }
-    // The same writes to a real file succeed, so the false results above come from the disk.
-    zj_TestFolder dir;
-    EXPECT_TRUE(large.saveVRML(dir.path("g.wrl"), nullptr, false));
-    EXPECT_TRUE(large.saveSTL(dir.path("g.stl")));
-    EXPECT_TRUE(large.saveDXF(dir.path("g.dxf"), false));
-    EXPECT_TRUE(large.saveMQO(dir.path("g.mqo")));
+    expectEveryWriterWritesAFile(large, zj_TestFolder());
 }
 
 // Solid sources. Loops and vertices are written in ascending ID order; the builder gives
@@ -395,16 +412,7 @@ TEST(ZjSTLWriter, SolidFacetsCarryTheLoopNormals) {
     TestSolid solid;
     buildSolid(solid, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}});
     ASSERT_TRUE(solid.saveSTL(dir.path("t.stl")));
-    EXPECT_EQ(zj_TestFolder::read(dir.path("t.stl")),
-              "solid design\n"
-              " facet normal 0.000000e+00 0.000000e+00 1.000000e+00\n"
-              "  outer loop\n"
-              "   vertex 0.000000e+00 0.000000e+00 0.000000e+00\n"
-              "   vertex 1.000000e+00 0.000000e+00 0.000000e+00\n"
-              "   vertex 0.000000e+00 1.000000e+00 0.000000e+00\n"
-              "  endloop\n"
-              " endfacet\n"
-              "endsolid design\n");
+    EXPECT_EQ(zj_TestFolder::read(dir.path("t.stl")), triangleSTL("0.000000e+00 0.000000e+00 1.000000e+00"));
 
     // Quads are not split; read back, the pyramid keeps its vertices and faces.
     TestSolid pyramid;
@@ -542,14 +550,6 @@ TEST(ZjModelWriters, FullDiskIsReportedForSolids) {
     buildSolid(solid, kPyramid, kPyramidFaces);
     const std::vector<double> times = {0.0};
     const std::vector<zj_Vector> keys = {{0, 0, 0}};
-    EXPECT_FALSE(solid.saveVRML("/dev/full", nullptr, false));
-    EXPECT_FALSE(solid.saveVRML("/dev/full", &times, &keys, nullptr, true));
-    EXPECT_FALSE(solid.saveSTL("/dev/full"));
-    EXPECT_FALSE(solid.saveDXF("/dev/full", false));
-    EXPECT_FALSE(solid.saveMQO("/dev/full"));
-    zj_TestFolder dir;
-    EXPECT_TRUE(solid.saveVRML(dir.path("p.wrl"), nullptr, false));
-    EXPECT_TRUE(solid.saveSTL(dir.path("p.stl")));
-    EXPECT_TRUE(solid.saveDXF(dir.path("p.dxf"), false));
-    EXPECT_TRUE(solid.saveMQO(dir.path("p.mqo")));
+    expectEveryWriterFailsOnAFullDisk(solid, times, keys);
+    expectEveryWriterWritesAFile(solid, zj_TestFolder());
 }

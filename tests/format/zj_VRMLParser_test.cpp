@@ -117,9 +117,7 @@ TEST(ZjVRMLParser, WordsAreWholeAndCaseSensitive) {
 TEST(ZjVRMLParser, MalformedFilesFail) {
     const std::string good = kTwoShapes;
     auto replaced = [&](const std::string& from, const std::string& to) {
-        std::string s = good;
-        s.replace(s.find(from), from.size(), to);
-        return s;
+        return zjtest::replaced(good, from, to);
     };
     struct Case {
         const char* name;
@@ -146,9 +144,7 @@ TEST(ZjVRMLParser, MalformedFilesFail) {
 TEST(ZjVRMLParser, ListsAreBoundedByTheirOwnNode) {
     const std::string good = kTwoShapes;
     auto replaced = [&](const std::string& from, const std::string& to) {
-        std::string s = good;
-        s.replace(s.find(from), from.size(), to);
-        return s;
+        return zjtest::replaced(good, from, to);
     };
 
     // The first shape's point list lost its "[": the shape has no points and must not take
@@ -209,17 +205,15 @@ TEST(ZjVRMLParser, NestedShapeWordsCannotMultiplyTheFile) {
 
 TEST(ZjVRMLParser, EveryTruncationIsSafe) {
     zj_TestFolder dir;
-    const std::string text = kTwoShapes;
-    for (size_t n = 0; n < text.size(); ++n) {
-        SCOPED_TRACE(n);
+    zjtest::forEachTruncation(std::string(kTwoShapes), [&](const std::string& cut) {
         for (bool merge : {false, true}) {
             zj_RecordingTarget t;
             zj_VRMLParser r;
             r.setTarget(&t);
-            if (r.readVRMLFile(dir.write("cut.wrl", text.substr(0, n)), true, merge)) {
+            if (r.readVRMLFile(dir.write("cut.wrl", cut), true, merge)) {
                 EXPECT_TRUE(zj_facesInRange(t));
                 EXPECT_EQ(t.materialIDs.size(), t.faces.size());
             }
         }
-    }
+    });
 }

@@ -367,16 +367,14 @@ TEST_F(ZjImageBmp, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
     for (const Bytes& whole : {make24BitFile().build(), palette.build(), os2.build()}) {
         zj_Image check;
         ASSERT_EQ(check.readBMPBuffer(whole.data(), whole.size()), 0);
-        for (std::size_t length = 0; length < whole.size(); ++length) {
-            SCOPED_TRACE(length);
-            const Bytes cut(whole.begin(), whole.begin() + length);
+        zjtest::forEachTruncation(whole, [&](const Bytes& cut) {
             zj_Image fromFile, fromMemory;
             const std::string name = path("cut.bmp");
             ASSERT_TRUE(zjtest::writeBytes(name, cut));
             EXPECT_EQ(fromFile.readBMPFile(name), 2);
             EXPECT_EQ(fromMemory.readBMPBuffer(cut.empty() ? nullptr : cut.data(), cut.size()),
                       cut.empty() ? 0 : 2);
-        }
+        });
     }
 }
 

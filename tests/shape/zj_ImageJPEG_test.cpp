@@ -265,9 +265,8 @@ TEST_F(ZjImageJpeg, EveryTruncationFailsOrGivesThePictureSize) {
     const Bytes whole = zjtest::readBytes(path("whole.jpg"));
     int refused = 0;
     testing::internal::CaptureStderr();  // libjpeg's warnings and errors must not be printed
-    for (std::size_t length = 0; length < whole.size(); ++length) {
-        SCOPED_TRACE(length);
-        ASSERT_TRUE(zjtest::writeBytes(path("cut.jpg"), Bytes(whole.begin(), whole.begin() + length)));
+    zjtest::forEachTruncation(whole, [&](const Bytes& cut) {
+        ASSERT_TRUE(zjtest::writeBytes(path("cut.jpg"), cut));
         zj_Image target(1, 1);
         if (target.loadJPG(path("cut.jpg"))) {
             // libjpeg pads a stream that ends inside the scan; the picture keeps its size.
@@ -277,7 +276,7 @@ TEST_F(ZjImageJpeg, EveryTruncationFailsOrGivesThePictureSize) {
             ++refused;
             EXPECT_EQ(target.getWidth(), 1);
         }
-    }
+    });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_GT(refused, 100);  // everything up to the end of the headers
 }

@@ -344,16 +344,14 @@ TEST_F(ZjImagePng, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
     testing::internal::CaptureStderr();  // libpng's errors and warnings must not be printed
     for (const PngPicture* picture : {&palette, &interlaced}) {
         const Bytes whole = writeWithLibpng(*picture);
-        for (std::size_t length = 0; length < whole.size(); ++length) {
-            SCOPED_TRACE(length);
-            // Exactly `length` bytes on the heap, so the sanitizer sees any read beyond them.
-            const Bytes cut(whole.begin(), whole.begin() + length);
+        // Each cut is exactly its length on the heap, so the sanitizer sees any read beyond it.
+        zjtest::forEachTruncation(whole, [&](const Bytes& cut) {
             zj_Image fromFile, fromMemory;
             const std::string name = path("cut.png");
             ASSERT_TRUE(zjtest::writeBytes(name, cut));
             EXPECT_EQ(fromFile.readPNGFile(name), 2);
             EXPECT_EQ(fromMemory.readPNGBuffer(cut.data(), cut.size()), 2);
-        }
+        });
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Helpers shared by the image file tests: a per-test folder, whole-file byte I/O and a
-// builder for BMP files of any (also lying) header.
+// Helpers shared by the image file tests: a per-test folder, whole-file byte I/O, the sweep
+// over every truncation of a file (zjtest::forEachTruncation) and a builder for BMP files of
+// any (also lying) header.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/zj_TestFolder.h"
+#include "tests/zj_Truncations.h"
 
 namespace zjtest {
 

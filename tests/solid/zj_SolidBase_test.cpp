@@ -239,22 +239,10 @@ TEST(ZjSolidBase, EveryReaderFillsASolid) {
     }
     stlText += "endsolid t\n";
     const std::string stl = dir.write("m.stl", stlText);
-    const std::string hrch =
-        dir.write("m.hrc",
-                  "HRCH: Softimage 4D Creative Environment\nvertices 3\n{\nposition 0 0 0\n"
-                  "position 1 0 0\nposition 0 1 0\n}\n\npolygons 1\n{\nnodes 3\n{\n"
-                  "vertex 0\nvertex 1\nvertex 2\n}\n}\n");
-    const std::string c3 = dir.write("m.3dc",
-                                     "3DC\nVrts {\nPosn 0 0 0\nPosn 1 0 0\n"
-                                     "Posn 0 1 0\n}\nPgns {\nPgSz 3\nPgon 0,1,2\n}\n");
-    const std::string dxf = dir.write("m.dxf",
-                                      "0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n"
-                                      "31\n0\n12\n0\n22\n1\n32\n0\n0\nEOF\n");
-    const std::string wrl = dir.write("m.wrl",
-                                      "#VRML V2.0 utf8\nShape { geometry "
-                                      "IndexedFaceSet {\ncoord Coordinate { point [\n"
-                                      "0 0 0\n1 0 0\n0 1 0\n] }\n"
-                                      "coordIndex [ 0, 1, 2, -1 ]\n} }\n");
+    const std::string hrch = dir.write("m.hrc", zjtest::kTriangleHRCH);
+    const std::string c3 = dir.write("m.3dc", zjtest::kTriangle3DC);
+    const std::string dxf = dir.write("m.dxf", zjtest::kTriangleDXF);
+    const std::string wrl = dir.write("m.wrl", zjtest::kTriangleVRML);
     const std::string mqo =
         dir.write("m.mqo",
                   "Metasequoia Document\nFormat Text Ver 1.0\n\n"
