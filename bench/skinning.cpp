@@ -140,42 +140,46 @@ BENCHMARK(BM_PoseSkinnedMesh)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
-// Reading a .x text file of n vertices and n / 3 triangles into a face set (normals included),
-// without skin data.
-void BM_LoadXFile(benchmark::State& state) {
+// Times `read(path)` on the generated file of state.range(0) vertices (with skin data when
+// `skin`); a read that returns false stops the benchmark with `failure`. Reports the vertex
+// count as N and, with `countBytes`, the file's bytes as the bytes processed.
+template <class Read>
+void timeReads(benchmark::State& state, bool skin, bool countBytes, const char* failure, Read read) {
     const int n = int(state.range(0));
-    const std::string path = fileFor(n, false);
+    const std::string path = fileFor(n, skin);
     for (auto _ : state) {
-        zj_IndexFaceSet mesh;
-        if (!mesh.loadD3DX(path, "", 1)) {
-            state.SkipWithError("the generated file did not load");
+        if (!read(path)) {
+            state.SkipWithError(failure);
             return;
         }
-        benchmark::DoNotOptimize(mesh.getPositionArray().data());
     }
     state.SetComplexityN(n);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
+    if (countBytes)
+        state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
 }
-BENCHMARK(BM_LoadXFile)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+
+// The file sizes of the plain reads, in vertices.
+void plainReadSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(100000)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+}
+
+// Reads into a face set (normals included); false when the file did not load.
+bool loadFaceSet(const std::string& path) {
+    zj_IndexFaceSet mesh;
+    if (!mesh.loadD3DX(path, "", 1)) return false;
+    benchmark::DoNotOptimize(mesh.getPositionArray().data());
+    return true;
+}
+
+// Reading a .x text file of n vertices and n / 3 triangles into a face set, without skin data.
+void BM_LoadXFile(benchmark::State& state) {
+    timeReads(state, false, true, "the generated file did not load", loadFaceSet);
+}
+BENCHMARK(BM_LoadXFile)->Apply(plainReadSizes);
 
 // The same read with four bones of weights and an animation set over every vertex.
 void BM_LoadSkinnedXFile(benchmark::State& state) {
-    const int n = int(state.range(0));
-    const std::string path = fileFor(n, true);
-    for (auto _ : state) {
-        zj_IndexFaceSet mesh;
-        if (!mesh.loadD3DX(path, "", 1)) {
-            state.SkipWithError("the generated file did not load");
-            return;
-        }
-        benchmark::DoNotOptimize(mesh.getPositionArray().data());
-    }
-    state.SetComplexityN(n);
+    timeReads(state, true, false, "the generated file did not load", loadFaceSet);
 }
 BENCHMARK(BM_LoadSkinnedXFile)
     ->Arg(30000)
@@ -201,48 +205,26 @@ public:
 };
 
 void BM_ParseXFile(benchmark::State& state) {
-    const int n = int(state.range(0));
-    const std::string path = fileFor(n, false);
-    for (auto _ : state) {
+    timeReads(state, false, true, "the generated file did not parse", [](const std::string& path) {
         KeepLists target;
         zj_D3DXParser reader;
         reader.setTarget(&target);
-        if (!reader.readD3DXFile(path, "", -1, 1) || target.vertices == 0) {
-            state.SkipWithError("the generated file did not parse");
-            return;
-        }
+        if (!reader.readD3DXFile(path, "", -1, 1) || target.vertices == 0) return false;
         benchmark::DoNotOptimize(target.faces);
-    }
-    state.SetComplexityN(n);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
+        return true;
+    });
 }
-BENCHMARK(BM_ParseXFile)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ParseXFile)->Apply(plainReadSizes);
 
 void BM_ParseXFile_Assimp(benchmark::State& state) {
-    const int n = int(state.range(0));
-    const std::string path = fileFor(n, false);
-    for (auto _ : state) {
+    timeReads(state, false, true, "Assimp did not read the generated file", [](const std::string& path) {
         Assimp::Importer importer;
         const aiScene* scene = importer.ReadFile(path, 0);
-        if (!scene || scene->mNumMeshes == 0 || scene->mMeshes[0]->mNumVertices == 0) {
-            state.SkipWithError("Assimp did not read the generated file");
-            return;
-        }
+        if (!scene || scene->mNumMeshes == 0 || scene->mMeshes[0]->mNumVertices == 0) return false;
         benchmark::DoNotOptimize(scene->mMeshes[0]->mVertices);
-    }
-    state.SetComplexityN(n);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
+        return true;
+    });
 }
-BENCHMARK(BM_ParseXFile_Assimp)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ParseXFile_Assimp)->Apply(plainReadSizes);
 
 }  // namespace
