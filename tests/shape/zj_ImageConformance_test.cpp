@@ -90,14 +90,6 @@ bool decodeWithLibpng(const fs::path& file, Reference& out) {
     return true;
 }
 
-bool allBytesZero(const zj_Image& image) {
-    const std::uint8_t* p = image.getBufPointer();
-    const std::size_t n = std::size_t(image.getBufferSize()->width) * image.getBufferSize()->height * 4;
-    for (std::size_t i = 0; i < n; ++i)
-        if (p[i] != 0) return false;
-    return true;
-}
-
 TEST(ZjImageConformance, PngSuite) {
     const fs::path dir = kImages / "png";
     if (!fs::is_directory(dir)) GTEST_SKIP() << "no PNG suite at " << dir;
@@ -134,7 +126,7 @@ TEST(ZjImageConformance, PngSuite) {
         EXPECT_EQ(fromFile.getWidth(), ref.width);
         EXPECT_EQ(fromFile.getHeight(), ref.height);
         if (code != 0) {
-            EXPECT_TRUE(allBytesZero(fromFile)) << "an unhandled format leaves zero bytes";
+            EXPECT_TRUE(zjtest::allBytesZero(fromFile)) << "an unhandled format leaves zero bytes";
             continue;
         }
         ++read;

@@ -122,14 +122,6 @@ protected:
     }
 };
 
-bool allBytesZero(const zj_Image& image) {
-    const std::uint8_t* p = image.getBufPointer();
-    const std::size_t n = std::size_t(image.getBufferSize()->width) * image.getBufferSize()->height * 4;
-    for (std::size_t i = 0; i < n; ++i)
-        if (p[i] != 0) return false;
-    return true;
-}
-
 }  // namespace
 
 TEST_F(ZjImagePng, SavedRgbAndRgbaReadBack) {
@@ -245,8 +237,8 @@ TEST_F(ZjImagePng, UnhandledFormatsGiveTwo) {
         EXPECT_EQ(readBoth(writeWithLibpng(*picture), fromFile, fromMemory), 2);
         EXPECT_EQ(fromFile.getWidth(), picture->width);
         EXPECT_EQ(fromFile.getHeight(), picture->height);
-        EXPECT_TRUE(allBytesZero(fromFile));
-        EXPECT_TRUE(allBytesZero(fromMemory));
+        EXPECT_TRUE(zjtest::allBytesZero(fromFile));
+        EXPECT_TRUE(zjtest::allBytesZero(fromMemory));
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shape/zj_Image.h"
 #include "tests/zj_TestFolder.h"
 #include "tests/zj_Truncations.h"
 
@@ -45,6 +46,15 @@ inline Bytes readBytes(const std::string& fileName) {
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
     std::fclose(f);
     return bytes;
+}
+
+// Whether every byte of the image's whole buffer (all four channels, padding included) is 0.
+inline bool allBytesZero(const zj_Image& image) {
+    const std::uint8_t* p = image.getBufPointer();
+    const std::size_t n = std::size_t(image.getBufferSize()->width) * image.getBufferSize()->height * 4;
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] != 0) return false;
+    return true;
 }
 
 inline void putLE(Bytes& b, std::size_t at, std::uint32_t v, int n) {

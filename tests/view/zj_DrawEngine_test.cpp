@@ -35,15 +35,8 @@ zj_Material diffuseMaterial(float r, float g, float b) {
 }
 
 // A camera at the origin looking down -z and a block in front of it.
-struct BlockScene {
-    zj_Block block{20, 20, 20};
-    zj_Model model{&block};
-    zj_Scene scene;
-    BlockScene() {
-        model.setMaterial(flatMaterial(0.5f, 0.25f, 0.0f));
-        model.glSetPosition(0, 0, -100);
-        scene.addModel(&model);
-    }
+struct BlockScene : BlockInView {
+    BlockScene() : BlockInView(flatMaterial(0.5f, 0.25f, 0.0f)) {}
 };
 
 }  // namespace
@@ -174,13 +167,7 @@ TEST(ZjDrawEngine, ArrayModeAndImmediateModeGiveTheSamePixels) {
     zj_Image arrays(view.image);
     view.view->setArrayMode(false);
     ASSERT_TRUE(view.capture());
-    int differing = 0;
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x)
-            if (!near(view.pixel(x, y), {arrays.getRed(x, y), arrays.getGreen(x, y), arrays.getBlue(x, y)},
-                      1))
-                ++differing;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(view, arrays, 0, 0, 127, 127), 0);
     EXPECT_GT(view.centre().r, 50) << "the ball is lit";
 }
 

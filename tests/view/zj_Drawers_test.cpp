@@ -19,15 +19,8 @@ zj_Material ambient(float r, float g, float b) {
 }
 
 // An unlit block facing the camera; face 0 is its +z face, the one in view.
-struct FacingBlock {
-    zj_Block block{20, 20, 20};
-    zj_Model model{&block};
-    zj_Scene scene;
-    FacingBlock() {
-        model.setMaterial(ambient(0, 0, 1));
-        model.glSetPosition(0, 0, -100);
-        scene.addModel(&model);
-    }
+struct FacingBlock : BlockInView {
+    FacingBlock() : BlockInView(ambient(0, 0, 1)) {}
 };
 
 const RGB kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};

@@ -14,6 +14,10 @@
 #include <memory>
 #include <thread>
 
+#include "core/zj_Material.h"
+#include "core/zj_Model.h"
+#include "core/zj_Scene.h"
+#include "shape/zj_Block.h"
 #include "shape/zj_Image.h"
 #include "view/zj_Window.h"
 
@@ -79,6 +83,20 @@ public:
     zj_Image image;
 };
 
+// A 20-unit block in one material, 100 units down -z from a camera at the origin (so it
+// fills the middle of the default view), alone in its scene.
+struct BlockInView {
+    explicit BlockInView(const zj_Material& material) {
+        model.setMaterial(material);
+        model.glSetPosition(0, 0, -100);
+        scene.addModel(&model);
+    }
+
+    zj_Block block{20, 20, 20};
+    zj_Model model{&block};
+    zj_Scene scene;
+};
+
 inline bool near(const RGB& a, const RGB& b, int tolerance = 2) {
     auto close = [tolerance](int x, int y) { return x - y <= tolerance && y - x <= tolerance; };
     return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
@@ -86,4 +104,15 @@ inline bool near(const RGB& a, const RGB& b, int tolerance = 2) {
 
 inline std::ostream& operator<<(std::ostream& out, const RGB& c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// How many pixels of the view's last capture in x0 ... x1 by y0 ... y1 (inclusive) differ from
+// those of `other` by more than 1 in a channel: 0 when two ways of drawing give one picture.
+inline int differingPixels(const GLTestView& view, const zj_Image& other, int x0, int y0, int x1, int y1) {
+    int differing = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (!near(view.pixel(x, y), {other.getRed(x, y), other.getGreen(x, y), other.getBlue(x, y)}, 1))
+                ++differing;
+    return differing;
 }

@@ -1,48 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "core/zj_Light.h"
-#include "core/zj_Material.h"
-#include "core/zj_Model.h"
-#include "core/zj_Scene.h"
-#include "shape/zj_Block.h"
-#include "shape/zj_Sphere.h"
+#include "tests/view/zj_BallScene.h"
 #include "tests/view/zj_GLTestView.h"
 
 // The game host's scene as it builds it: a floor block, two balls sharing one sphere, one
 // parallel light, and a camera riding on the host's ball, drawn with vertex arrays off.
 TEST(ZjGameScene, DrawsTheLitFloorAndTheHostsBallInTheFirstFrame) {
-    zj_initPredefinedMaterials();
-    zj_Model cameraModel, lightModel, floorModel, ball0, ball1;
-    zj_Light light(0);
-    zj_Block floor(1000, 10, 1000);
-    zj_Sphere sphere(4, 50.0);
-    zj_Scene scene;
-    lightModel.setShape(&light);
-    lightModel.setMaterial(zj_predefinedMaterials[35]);
-    lightModel.glSetPosition(0, 0, 0);
-    lightModel.glFocus(-1, -1, -1);
-    floorModel.setShape(&floor);
-    floorModel.setMaterial(zj_predefinedMaterials[18]);
-    ball0.setShape(&sphere);
-    ball0.setMaterial(zj_predefinedMaterials[13]);
-    ball0.glSetPosition(500, 10, 500);
-    ball0.setSmoothShading(true);
-    ball1.setShape(&sphere);
-    ball1.setMaterial(zj_predefinedMaterials[22]);
-    ball1.glSetPosition(-500, 10, -500);
-    ball1.setSmoothShading(true);
-    scene.setCamera(&cameraModel);
-    scene.addModel(&floorModel);
-    scene.addModel(&lightModel);
-    scene.addModel(&ball0);
-    scene.addModel(&ball1);
-    cameraModel.glSetPosition(0, 1000, 2000);
-    cameraModel.glFocus(0, 0, 0);
-    cameraModel.glUpvec(0, 1, 0);
-    ASSERT_TRUE(cameraModel.setParent(&ball1, false));
+    // The floor is the block; the host's ball is the right one.
+    BallScene s(1000, 10, 1000, zj_Vector(-1, -1, -1), zj_Vector(0, 1000, 2000));
+    s.left.glSetPosition(500, 10, 500);
+    s.right.glSetPosition(-500, 10, -500);
+    ASSERT_TRUE(s.camera.setParent(&s.right, false));
 
     GLTestView view(128, 128);
-    view.view->setScene(&scene);
+    view.view->setScene(&s.scene);
     view.view->setArrayMode(false);
     ASSERT_TRUE(view.capture());
 
@@ -61,11 +32,5 @@ TEST(ZjGameScene, DrawsTheLitFloorAndTheHostsBallInTheFirstFrame) {
     zj_Image immediate(view.image);
     view.view->setArrayMode(true);
     ASSERT_TRUE(view.capture());
-    int differing = 0;
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x)
-            if (!near(view.pixel(x, y),
-                      {immediate.getRed(x, y), immediate.getGreen(x, y), immediate.getBlue(x, y)}, 1))
-                ++differing;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(view, immediate, 0, 0, 127, 127), 0);
 }

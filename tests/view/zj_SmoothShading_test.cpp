@@ -1,49 +1,23 @@
 #include <gtest/gtest.h>
 
-#include "core/zj_Light.h"
-#include "core/zj_Material.h"
-#include "core/zj_Model.h"
-#include "core/zj_Scene.h"
-#include "shape/zj_Block.h"
-#include "shape/zj_Sphere.h"
+#include "tests/view/zj_BallScene.h"
 #include "tests/view/zj_GLTestView.h"
 
 namespace {
 
 // A flat-shaded block drawn first, then two smooth-shaded spheres side by side, all lit by
 // one parallel light from the upper left front, seen from straight ahead.
-class FlatThenSmooth : public ::testing::Test {
+class FlatThenSmooth : public ::testing::Test, protected BallScene {
 protected:
     static constexpr int kSize = 256;
     // The spheres' centres in the picture, and their radius in pixels (measured from the
     // projection below: radius 50 at distance 450 with a 40 degree field of view).
     static constexpr int kLeftX = 69, kRightX = 187, kCentreY = 128, kRadius = 39;
 
-    void SetUp() override {
-        zj_initPredefinedMaterials();
-        lightModel.setShape(&light);
-        lightModel.setMaterial(zj_predefinedMaterials[35]);
-        lightModel.glSetPosition(0, 0, 0);
-        lightModel.glFocus(1, -1, -1);
-        block.setShape(&box);
-        block.setMaterial(zj_predefinedMaterials[18]);
+    FlatThenSmooth() : BallScene(600, 100, 100, zj_Vector(1, -1, -1), zj_Vector(0, 0, 450)) {
         block.glSetPosition(0, -150, -100);
-        left.setShape(&sphere);
-        left.setMaterial(zj_predefinedMaterials[13]);
         left.glSetPosition(-75, 0, 0);
-        left.setSmoothShading(true);
-        right.setShape(&sphere);
-        right.setMaterial(zj_predefinedMaterials[22]);
         right.glSetPosition(75, 0, 0);
-        right.setSmoothShading(true);
-        scene.setCamera(&camera);
-        scene.addModel(&block);
-        scene.addModel(&lightModel);
-        scene.addModel(&left);
-        scene.addModel(&right);
-        camera.glSetPosition(0, 0, 450);
-        camera.glFocus(0, 0, 0);
-        camera.glUpvec(0, 1, 0);
     }
 
     // The longest horizontal run of equal pixels across the upper half of the sphere at
@@ -87,12 +61,6 @@ protected:
             EXPECT_LT(longestRun(view, kRightX), 6) << "the sphere drawn second";
         }
     }
-
-    zj_Model camera, lightModel, block, left, right;
-    zj_Light light{0};
-    zj_Block box{600, 100, 100};
-    zj_Sphere sphere{4, 50.0};
-    zj_Scene scene;
 };
 
 TEST_F(FlatThenSmooth, BothSpheresAreSmoothInImmediateMode) { expectBothSmooth(false); }
@@ -115,13 +83,9 @@ TEST_F(FlatThenSmooth, AFlatSphereAfterASmoothOneLooksAsAfterAFlatOne) {
         ASSERT_TRUE(view.capture());
         ASSERT_TRUE(isDrawn(view, kRightX));
         EXPECT_GE(longestRun(view, kRightX), 10);
-        int differing = 0;
-        for (int y = kCentreY - kRadius; y <= kCentreY + kRadius; ++y)
-            for (int x = kRightX - kRadius; x <= kRightX + kRadius; ++x)
-                if (!near(view.pixel(x, y),
-                          {afterFlat.getRed(x, y), afterFlat.getGreen(x, y), afterFlat.getBlue(x, y)}, 1))
-                    ++differing;
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differingPixels(view, afterFlat, kRightX - kRadius, kCentreY - kRadius, kRightX + kRadius,
+                                  kCentreY + kRadius),
+                  0);
     }
 }
 
