@@ -6,20 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/LogCapture.h"
+#include "tests/zj_ExpectNear.h"
 
 namespace {
 
-void expectVec(const zj_Vector& v, double x, double y, double z, double tol = 1e-12) {
-    EXPECT_NEAR(v.x, x, tol);
-    EXPECT_NEAR(v.y, y, tol);
-    EXPECT_NEAR(v.z, z, tol);
-}
-
-void expectAngle(const zj_Angle& a, double h, double p, double b, double tol = 1e-12) {
-    EXPECT_NEAR(a.head, h, tol);
-    EXPECT_NEAR(a.pitch, p, tol);
-    EXPECT_NEAR(a.bank, b, tol);
-}
+using zjtest::expectAngle;
+using zjtest::expectVec;
 
 zj_HVector point(double x, double y, double z) { return zj_HVector(zj_Vector(x, y, z), 1); }
 

@@ -9,6 +9,7 @@
 #include "core/zj_Light.h"
 #include "core/zj_Shape.h"
 #include "tests/core/LogCapture.h"
+#include "tests/zj_ExpectNear.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ public:
 };
 
 void expectNear(const zj_Vector& v, double x, double y, double z, double eps = 1e-9) {
-    EXPECT_NEAR(v.x, x, eps);
-    EXPECT_NEAR(v.y, y, eps);
-    EXPECT_NEAR(v.z, z, eps);
+    zjtest::expectVec(v, x, y, z, eps);
 }
 
 void expectIdentity(const zj_OrthoMatrix& m, double eps = 1e-9) {

@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/zj_ExpectNear.h"
+
 namespace {
 
-void expectVec(const zj_Vector& v, double x, double y, double z, double tol = 1e-12) {
-    EXPECT_NEAR(v.x, x, tol);
-    EXPECT_NEAR(v.y, y, tol);
-    EXPECT_NEAR(v.z, z, tol);
-}
+using zjtest::expectVec;
 
 // U and V unit and perpendicular, N = U x V.
 void expectFrame(const zj_Plane& p) {

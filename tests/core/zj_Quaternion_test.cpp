@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/LogCapture.h"
+#include "tests/zj_ExpectNear.h"
 
 namespace {
 
@@ -15,17 +16,8 @@ void expectQuat(const zj_Quaternion& q, double s, double x, double y, double z, 
     EXPECT_NEAR(q.v.z, z, tol);
 }
 
-void expectAngle(const zj_Angle& a, double h, double p, double b, double tol = 1e-12) {
-    EXPECT_NEAR(a.head, h, tol);
-    EXPECT_NEAR(a.pitch, p, tol);
-    EXPECT_NEAR(a.bank, b, tol);
-}
-
-void expectVec(const zj_Vector& v, double x, double y, double z, double tol = 1e-12) {
-    EXPECT_NEAR(v.x, x, tol);
-    EXPECT_NEAR(v.y, y, tol);
-    EXPECT_NEAR(v.z, z, tol);
-}
+using zjtest::expectAngle;
+using zjtest::expectVec;
 
 }  // namespace
 

@@ -5,14 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "core/zj_BaseObject.h"
+#include "tests/zj_ExpectNear.h"
 
 namespace {
 
-void expectVector(const zj_Vector& v, double x, double y, double z) {
-    EXPECT_NEAR(v.x, x, 1e-6);
-    EXPECT_NEAR(v.y, y, 1e-6);
-    EXPECT_NEAR(v.z, z, 1e-6);
-}
+void expectVector(const zj_Vector& v, double x, double y, double z) { zjtest::expectVec(v, x, y, z, 1e-6); }
 
 // The unit corners, as signs of half the size.
 const int kCornerSigns[8][3] = {

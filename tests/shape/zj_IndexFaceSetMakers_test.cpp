@@ -5,15 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/zj_ExpectNear.h"
+
 namespace {
 
 const double kPi = 3.14159265358979323846;
 
-void expectVector(const zj_Vector& v, double x, double y, double z) {
-    EXPECT_NEAR(v.x, x, 1e-5);
-    EXPECT_NEAR(v.y, y, 1e-5);
-    EXPECT_NEAR(v.z, z, 1e-5);
-}
+void expectVector(const zj_Vector& v, double x, double y, double z) { zjtest::expectVec(v, x, y, z, 1e-5); }
 
 // 1-based face lists, as the layouts are written.
 std::vector<std::vector<int>> facesOneBased(const zj_IndexFaceSet& mesh) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/zj_ExpectNear.h"
+
 namespace {
 
 using FaceList = std::vector<std::vector<int>>;
@@ -13,11 +15,7 @@ const zj_Vector kSentinel(9, 9, 9);
 
 bool isSentinel(const zj_Vector& v) { return v.x == 9 && v.y == 9 && v.z == 9; }
 
-void expectVector(const zj_Vector& v, double x, double y, double z) {
-    EXPECT_NEAR(v.x, x, 1e-6);
-    EXPECT_NEAR(v.y, y, 1e-6);
-    EXPECT_NEAR(v.z, z, 1e-6);
-}
+void expectVector(const zj_Vector& v, double x, double y, double z) { zjtest::expectVec(v, x, y, z, 1e-6); }
 
 // A 2 x 2 x 2 cube built from the box table, normals made.
 class CubeNormals : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/zj_BaseObject.h"
+#include "tests/zj_ExpectNear.h"
 
 namespace {
 
@@ -15,11 +16,7 @@ const std::vector<zj_Vector> kSquare = {zj_Vector(0, 0, 0), zj_Vector(1, 0, 0), 
                                         zj_Vector(0, 1, 0)};
 const FaceList kTwoTriangles = {{1, 2, 3}, {1, 3, 4}};
 
-void expectVector(const zj_Vector& v, double x, double y, double z) {
-    EXPECT_NEAR(v.x, x, 1e-6);
-    EXPECT_NEAR(v.y, y, 1e-6);
-    EXPECT_NEAR(v.z, z, 1e-6);
-}
+void expectVector(const zj_Vector& v, double x, double y, double z) { zjtest::expectVec(v, x, y, z, 1e-6); }
 
 }  // namespace
 

@@ -6,15 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "core/zj_BaseObject.h"
+#include "tests/zj_ExpectNear.h"
 
 namespace {
 
 const double kPi = 3.14159265358979323846;
 
 void expectVector(const zj_Vector& v, double x, double y, double z, double tol = 1e-4) {
-    EXPECT_NEAR(v.x, x, tol);
-    EXPECT_NEAR(v.y, y, tol);
-    EXPECT_NEAR(v.z, z, tol);
+    zjtest::expectVec(v, x, y, z, tol);
 }
 
 std::vector<int> face(const zj_IndexFaceSet& mesh, int f) { return mesh.getFaceIndices(f); }
