@@ -7,6 +7,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3
+  libxdamage1  # the host's end-to-end tests watch it draw its frames through X Damage
   clang-format  # the before-stop check shows files that differ from .clang-format
   libassimp-dev  # only for the benchmark that compares the model readers with Assimp
 )

@@ -2,47 +2,20 @@
 
 #include <chrono>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <dirent.h>
 #include <gtest/gtest.h>
 
 #include "tests/host/ConsoleCapture.h"
+#include "tests/host/Messages.h"
 #include "tests/host/TestClient.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 const std::string kEndLine = "VantrelThread::End()開始\n";
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-PlayerRecord makeRecord(float x, float z, std::uint8_t jump, std::uint8_t fill) {
-    PlayerRecord r;
-    r.moveX = x;
-    r.moveZ = z;
-    r.jump = jump;
-    for (int i = 0; i < 15; ++i) r.opaque[i] = std::uint8_t(fill + i);
-    return r;
-}
-
-std::string recordBytes(const PlayerRecord& r) {
-    return std::string(reinterpret_cast<const char*>(&r), RECORD_SIZE);
-}
-
-std::string clientRecordMessage(const PlayerRecord& r) { return tagBytes("PK_C2S_") + recordBytes(r); }
 
 // A server listening on a free port with slot 0 started, the console captured, and a
 // connected client once connectClient has run.
@@ -62,7 +35,7 @@ protected:
     void connectClient(int receiveBuffer = 0) {
         client = std::make_unique<TestClient>(port, receiveBuffer);
         ASSERT_TRUE(client->isOpen());
-        ASSERT_TRUE(waitUntil([&] { return slot->IsConnected(); }));
+        ASSERT_TRUE(zj_waitUntil([&] { return slot->IsConnected(); }));
         ASSERT_TRUE(out.waitFor("accepted!\n"));
     }
 
@@ -105,14 +78,16 @@ TEST_F(GameServerTest, ReadyIsAnsweredWithExactlyTheEightBytesOfYeah) {
 TEST_F(GameServerTest, RecordSentInSeveralSegmentsIsQueuedWhole) {
     connectClient();
     const std::string bytes = clientRecordMessage(makeRecord(0.5f, -0.25f, 1, 0xA0));
-    // Split inside the tag and twice inside the record; the client sends without delay.
+    // Split inside the tag and twice inside the record; the client sends without delay, and
+    // each piece has been read by the slot before the next goes out, so the slot really meets
+    // a tag and a record that are not whole yet.
     const std::size_t cuts[] = {0, 5, 13, 21, bytes.size()};
     for (int i = 0; i + 1 < 5; ++i) {
         ASSERT_TRUE(client->send(bytes.substr(cuts[i], cuts[i + 1] - cuts[i])));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(client->waitUntilPeerHasRead());
     }
     PlayerRecord got;
-    ASSERT_TRUE(waitUntil([&] { return slot->PopRecord(got); }));
+    ASSERT_TRUE(zj_waitUntil([&] { return slot->PopRecord(got); }));
     EXPECT_EQ(recordBytes(got), bytes.substr(TAG_SIZE));
     EXPECT_FALSE(slot->PopRecord(got));
 }
@@ -208,13 +183,13 @@ TEST_F(GameServerTest, ByeStopsOurSendingButKeepsReadingUntilTheClientCloses) {
     const PlayerRecord r = makeRecord(0.25f, 0, 1, 3);
     ASSERT_TRUE(client->send(clientRecordMessage(r)));
     PlayerRecord got;
-    ASSERT_TRUE(waitUntil([&] { return slot->PopRecord(got); }));
+    ASSERT_TRUE(zj_waitUntil([&] { return slot->PopRecord(got); }));
     EXPECT_EQ(recordBytes(got), recordBytes(r));
     EXPECT_TRUE(slot->IsConnected());
 
     client->close();
     ASSERT_TRUE(out.waitFor("disconnect.\n"));
-    EXPECT_TRUE(waitUntil([&] { return !slot->IsConnected(); }));
+    EXPECT_TRUE(zj_waitUntil([&] { return !slot->IsConnected(); }));
     EXPECT_EQ(out.text(), "accepted!\nshutdown.\ndisconnect.\n");
 }
 
@@ -222,10 +197,11 @@ TEST_F(GameServerTest, ResetInTheMiddleOfARecordEndsTheConnection) {
     connectClient();
     const std::string bytes = clientRecordMessage(makeRecord(9, 9, 1, 1));
     ASSERT_TRUE(client->send(bytes.substr(0, TAG_SIZE + 10)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The slot has taken the tag and ten bytes of the record and waits for the rest.
+    ASSERT_TRUE(client->waitUntilPeerHasRead());
     client->reset();
     ASSERT_TRUE(out.waitFor("disconnect.\n"));
-    EXPECT_TRUE(waitUntil([&] { return !slot->IsConnected(); }));
+    EXPECT_TRUE(zj_waitUntil([&] { return !slot->IsConnected(); }));
     PlayerRecord got;
     EXPECT_FALSE(slot->PopRecord(got));
     // Nothing is sent on the ended connection, and the call neither blocks nor raises SIGPIPE.
@@ -238,7 +214,7 @@ TEST_F(GameServerTest, SendReplyBeforeAcceptAndAfterTheLoopEndedSendsNothing) {
     ASSERT_TRUE(slot->SendReply({PlayerRecord(), PlayerRecord()}));
     client->close();
     ASSERT_TRUE(out.waitFor("disconnect.\n"));
-    ASSERT_TRUE(waitUntil([&] { return !slot->IsConnected(); }));
+    ASSERT_TRUE(zj_waitUntil([&] { return !slot->IsConnected(); }));
     for (int i = 0; i < 10; ++i) EXPECT_FALSE(slot->SendReply({PlayerRecord(), PlayerRecord()}));
     EXPECT_EQ(out.count("error"), 0);
 }
@@ -259,7 +235,7 @@ TEST_F(GameServerTest, PeerThatNeverReadsIsDroppedWithoutFreezingTheSender) {
     EXPECT_GE(slowestMs, 900.0);   // the stalled send waited about a second ...
     EXPECT_LT(slowestMs, 3000.0);  // ... and not much longer
     ASSERT_TRUE(out.waitFor("disconnect.\n"));
-    EXPECT_TRUE(waitUntil([&] { return !slot->IsConnected(); }));
+    EXPECT_TRUE(zj_waitUntil([&] { return !slot->IsConnected(); }));
     EXPECT_FALSE(slot->SendReply(reply));
 }
 
@@ -297,7 +273,7 @@ TEST(CGameServer, DestroyingTheServerJoinsAConnectedSlot) {
         CPlayerThread* slot = server.GetPlayerThread(0);
         slot->Start();
         client = std::make_unique<TestClient>(server.GetListenPort());
-        ASSERT_TRUE(waitUntil([&] { return slot->IsConnected(); }));
+        ASSERT_TRUE(zj_waitUntil([&] { return slot->IsConnected(); }));
     }
     EXPECT_TRUE(client->waitEndOfStream());
     EXPECT_EQ(out.text(), "accepted!\n");
@@ -347,7 +323,7 @@ TEST(CGameServer, SlotWithoutListeningSocketFailsAcceptThenEnds) {
     CGameServer server;  // never initialised: the slot has no socket to accept on
     CPlayerThread* slot = server.GetPlayerThread(0);
     slot->Start();
-    ASSERT_TRUE(waitUntil([&] { return slot->IsFinished(); }));
+    ASSERT_TRUE(zj_waitUntil([&] { return slot->IsFinished(); }));
     EXPECT_EQ(out.text(), "error : accept(9)\ndisconnect.\n");
     EXPECT_FALSE(slot->IsConnected());
     EXPECT_EQ(server.GetPlayerThread(4), nullptr);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include <unistd.h>
+
+#include "tests/host/Deadline.h"
 
 // Sends everything written to one of the process's console streams (fd 1 or 2) into a
 // temporary file while the object lives, so tests can read what the host's threads print.
@@ -53,12 +53,7 @@ public:
 
     // Polls until `needle` has appeared `times` times or the deadline passes.
     bool waitFor(const std::string& needle, int times = 1, int timeoutMs = 5000) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (count(needle) < times) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return zj_waitUntil([&] { return count(needle) >= times; }, timeoutMs, 2);
     }
 
 private:

@@ -3,44 +3,33 @@
 // Pieces of the host program's end-to-end tests: a private Xvfb, the host as a child process with
 // its standard output on a pipe, an X connection that finds, closes and types into the host's
 // window, and the check that the host, not some other program, listens on the game port.
-// Children are bound to the test program's life (PR_SET_PDEATHSIG), so a test program that
+// Children are bound to the test program's life (see ChildProcess.h), so a test program that
 // crashes or is killed takes its host and its X server with it.
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/host/ChildProcess.h"
+#include "tests/host/Deadline.h"
+#include "tests/host/TcpTable.h"
 
 // Last: Xlib's macros (None, True, Status) would clash with headers included after it.
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-
-// In a child between fork and exec: ask for SIGKILL when the test program ends, however it
-// ends. If it has already gone (the parent changed before the request took hold), end now.
-inline void zj_dieWithParent(pid_t parent) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);
-}
-
-using Clock = std::chrono::steady_clock;
 
 inline const std::string kHostPath = std::string(ZJ_BINARY_DIR) + "/zj-host";
 
@@ -49,91 +38,35 @@ inline double msSince(Clock::time_point t) {
 }
 
 // A private Xvfb server on a free display number, ended with the object.
-class PrivateXServer {
+class PrivateXServer : public ChildProcess {
 public:
-    PrivateXServer() {
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0) return;
-        const std::string fd = std::to_string(pipeEnds[1]);
-        const pid_t parent = ::getpid();
-        pid = ::fork();
-        if (pid == 0) {
-            zj_dieWithParent(parent);
-            ::close(pipeEnds[0]);
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            if (quiet >= 0) {
-                ::dup2(quiet, 1);
-                ::dup2(quiet, 2);
-            }
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-                     "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(pipeEnds[1]);
-        // Xvfb writes its display number once it accepts clients.
+    // Xvfb writes its display number to its standard output once it accepts clients.
+    PrivateXServer()
+        : ChildProcess({"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
+                       Errors::Discarded) {
         std::string number;
         const auto deadline = Clock::now() + std::chrono::seconds(15);
-        while (pid > 0 && Clock::now() < deadline && number.find('\n') == std::string::npos) {
-            pollfd p{pipeEnds[0], POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            char chunk[32];
-            const ssize_t n = ::read(pipeEnds[0], chunk, sizeof chunk);
-            if (n <= 0) break;
-            number.append(chunk, std::size_t(n));
+        while (started() && number.find('\n') == std::string::npos) {
+            const int left = zj_msLeft(deadline);
+            if (left <= 0 || !read(number, left)) break;
         }
-        ::close(pipeEnds[0]);
         if (number.find('\n') != std::string::npos) name = ":" + number.substr(0, number.find('\n'));
     }
-    ~PrivateXServer() {
-        if (pid <= 0) return;
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
-    }
+    // A terminated Xvfb removes its lock file and socket; a killed one would leave them.
+    ~PrivateXServer() { end(SIGTERM); }
+
     // The display name (":5"), empty when the server did not start.
     const std::string& display() const { return name; }
 
 private:
-    pid_t pid = -1;
     std::string name;
 };
 
 // The host program as a child process on the given display, its standard output on a pipe.
-class HostProcess {
+class HostProcess : public ChildProcess {
 public:
-    explicit HostProcess(const std::string& display) {
-        int pipeEnds[2];
-        if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return;
-        // The environment is made before the fork: the child only execs.
-        std::vector<std::string> variables;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "DISPLAY=", 8) != 0) variables.push_back(*e);
-        variables.push_back("DISPLAY=" + display);
-        std::vector<char*> envp;
-        for (std::string& v : variables) envp.push_back(&v[0]);
-        envp.push_back(nullptr);
-        const pid_t parent = ::getpid();
-        pid = ::fork();
-        if (pid == 0) {
-            zj_dieWithParent(parent);
-            ::dup2(pipeEnds[1], 1);
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            if (quiet >= 0) ::dup2(quiet, 2);
-            ::execle(kHostPath.c_str(), kHostPath.c_str(), static_cast<char*>(nullptr), envp.data());
-            ::_exit(127);
-        }
-        ::close(pipeEnds[1]);
-        output = pipeEnds[0];
-    }
-    ~HostProcess() {
-        if (pid > 0 && !exited) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        if (output >= 0) ::close(output);
-    }
-
-    bool started() const { return pid > 0 && output >= 0; }
-    pid_t id() const { return pid; }
+    explicit HostProcess(const std::string& display)
+        : ChildProcess({kHostPath}, {"DISPLAY=" + display}, Errors::Discarded) {}
 
     // The next whole line of the host's output (without its line feed); false on time-out
     // or end of output.
@@ -146,15 +79,8 @@ public:
                 pending.erase(0, end + 1);
                 return true;
             }
-            const int left =
-                int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
-            if (left <= 0) return false;
-            pollfd p{output, POLLIN, 0};
-            if (::poll(&p, 1, left) <= 0) continue;
-            char chunk[256];
-            const ssize_t n = ::read(output, chunk, sizeof chunk);
-            if (n <= 0) return false;
-            pending.append(chunk, std::size_t(n));
+            const int left = zj_msLeft(deadline);
+            if (left <= 0 || !read(pending, left)) return false;
         }
     }
 
@@ -169,33 +95,8 @@ public:
         return false;
     }
 
-    bool isRunning() {
-        if (exited) return false;
-        int status = 0;
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            exited = true;
-            exitStatus = status;
-        }
-        return !exited;
-    }
-
-    // Waits for the exit; the wait status, or -1 on time-out.
-    int waitExit(int timeoutMs = 10000) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (isRunning()) {
-            if (Clock::now() > deadline) return -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return exitStatus;
-    }
-
 private:
-    pid_t pid = -1;
-    int output = -1;
     std::string pending;
-    bool exited = false;
-    int exitStatus = 0;
 };
 
 // A connection to one X display, with the host's window found by its title and process id.
@@ -204,9 +105,7 @@ public:
     // A busy X server may refuse a connection for a moment, so opening is retried.
     explicit XSession(const std::string& name) {
         if (name.empty()) return;
-        const auto deadline = Clock::now() + std::chrono::seconds(5);
-        while (!(display = ::XOpenDisplay(name.c_str())) && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        zj_waitUntil([&] { return (display = ::XOpenDisplay(name.c_str())) != nullptr; }, 5000, 50);
     }
     ~XSession() {
         if (display) ::XCloseDisplay(display);
@@ -215,13 +114,10 @@ public:
 
     // The window titled `title` of process `pid`, searched depth-first below the root; 0 if none.
     Window find(const char* title, pid_t pid, int timeoutMs = 10000) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (Clock::now() < deadline) {
-            const Window w = search(DefaultRootWindow(display), title, pid, 0);
-            if (w) return w;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return 0;
+        Window w = 0;
+        zj_waitUntil([&] { return (w = search(DefaultRootWindow(display), title, pid, 0)) != 0; }, timeoutMs,
+                     20);
+        return w;
     }
 
     // Asks the window to close as a window manager would (WM_DELETE_WINDOW).
@@ -247,6 +143,49 @@ public:
         fake(display, ::XKeysymToKeycode(display, key), down ? True : False, CurrentTime);
         ::XFlush(display);
         return true;
+    }
+
+    // Waits until the contents of window `w` (its subwindows' included) have changed `draws`
+    // times after the call, as they do on every frame the host draws; the count seen by the
+    // deadline, or -1 without the X Damage extension (loaded at run time, as XTest is). A
+    // window that has gone, with the host that drew it, counts no more changes.
+    int countDraws(Window w, int draws, int timeoutMs = 5000) {
+        using QueryExtension = int (*)(::Display*, int*, int*);
+        using Create = XID (*)(::Display*, Drawable, int);
+        using Subtract = void (*)(::Display*, XID, XID, XID);
+        using Destroy = void (*)(::Display*, XID);
+        static void* library = ::dlopen("libXdamage.so.1", RTLD_NOW);
+        if (!library) return -1;
+        const auto query = reinterpret_cast<QueryExtension>(::dlsym(library, "XDamageQueryExtension"));
+        const auto create = reinterpret_cast<Create>(::dlsym(library, "XDamageCreate"));
+        const auto subtract = reinterpret_cast<Subtract>(::dlsym(library, "XDamageSubtract"));
+        const auto destroy = reinterpret_cast<Destroy>(::dlsym(library, "XDamageDestroy"));
+        int eventBase = 0, errorBase = 0;
+        if (!query || !create || !subtract || !destroy || !query(display, &eventBase, &errorBase)) return -1;
+        // Xlib's default handler would end the test program over a window that has gone.
+        const XErrorHandler previous = ::XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+        ::XSync(display, True);  // drops older events: only changes after this call count
+        // "Non-empty" level: one notification, then none until the damage is subtracted again,
+        // so a burst of drawing in one frame counts once.
+        const int reportNonEmpty = 3;
+        const int damageNotify = eventBase + 0;
+        const XID damage = create(display, w, reportNonEmpty);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        int seen = 0;
+        while (seen < draws) {
+            while (seen < draws && ::XPending(display)) {
+                XEvent event;
+                ::XNextEvent(display, &event);
+                if (event.type != damageNotify) continue;
+                ++seen;
+                subtract(display, damage, 0, 0);
+            }
+            if (seen < draws && !zj_waitReadable(ConnectionNumber(display), deadline)) break;
+        }
+        destroy(display, damage);
+        ::XSync(display, True);
+        ::XSetErrorHandler(previous);
+        return seen;
     }
 
 private:
@@ -291,22 +230,9 @@ private:
 // the listening sockets' inodes come from /proc/net/tcp{,6}, the process's from its fd links.
 inline bool zj_processListensOn(pid_t pid, int port) {
     std::vector<std::string> inodes;
-    char wantedPort[8];
-    std::snprintf(wantedPort, sizeof wantedPort, "%04X", port);
-    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        std::ifstream in(table);
-        std::string line;
-        std::getline(in, line);  // column titles
-        while (std::getline(in, line)) {
-            std::istringstream fields(line);
-            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
-            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >>
-                inode;
-            const std::size_t colon = local.rfind(':');
-            if (colon != std::string::npos && local.substr(colon + 1) == wantedPort && state == "0A")
-                inodes.push_back("socket:[" + inode + "]");
-        }
-    }
+    for (const TcpSocketRow& row : zj_tcpSockets())
+        if (row.localPort == port && row.state == ZJ_TCP_LISTEN)
+            inodes.push_back("socket:[" + row.inode + "]");
     if (inodes.empty()) return false;
     const std::string fdDir = "/proc/" + std::to_string(pid) + "/fd";
     DIR* dir = ::opendir(fdDir.c_str());

@@ -14,6 +14,7 @@
 
 #include "host/CGameServer.h"
 #include "host/PlayerRecord.h"
+#include "tests/host/Messages.h"
 #include "tests/host/TestClient.h"
 // Last: it includes Xlib, whose macros would clash with the headers above.
 #include "tests/host/HostHarness.h"
@@ -48,10 +49,6 @@ struct ReplyReader {
     Clock::time_point arrival;
 };
 
-std::string bytesOf(const PlayerRecord& r) {
-    return std::string(reinterpret_cast<const char*>(&r), RECORD_SIZE);
-}
-
 // A host with its window found and a client connected; every test ends by closing the
 // window and expecting exit status 0.
 class HostProgramTest : public ::testing::Test {
@@ -77,12 +74,12 @@ protected:
     // Connects the remote player; call through ASSERT_NO_FATAL_FAILURE, as the test cannot go
     // on without a reader.
     void connect() {
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
-        while (Clock::now() < deadline) {
-            client = std::make_unique<TestClient>(GAME_PORT);
-            if (client->isOpen()) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        zj_waitUntil(
+            [&] {
+                client = std::make_unique<TestClient>(GAME_PORT);
+                return client->isOpen();
+            },
+            10000, 20);
         ASSERT_TRUE(client && client->isOpen());
         ASSERT_TRUE(host->waitForLine("accepted!"));
         reader = std::make_unique<ReplyReader>(*client);
@@ -97,16 +94,20 @@ protected:
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
 
-    PlayerRecord record(float x, float z, std::uint8_t jump, std::uint8_t mark) {
-        PlayerRecord r;
-        r.moveX = x;
-        r.moveZ = z;
-        r.jump = jump;
-        for (int i = 0; i < 15; ++i) r.opaque[i] = std::uint8_t(mark + i);
-        return r;
+    // Once the player has gone: the host says "disconnect.", goes on drawing frames and does
+    // not end, and still ends cleanly when its window is closed. Where the X Damage extension
+    // is missing the frames cannot be watched, and the host not ending within 300 ms stands in.
+    void expectDisconnectLeavesTheHostRunning() {
+        ASSERT_TRUE(host->waitForLine("disconnect."));
+        const int kDraws = 10;
+        const int draws = display->countDraws(window, kDraws);
+        if (draws < 0)
+            EXPECT_EQ(host->waitExit(300), -1) << "the host ended after the player left";
+        else
+            EXPECT_EQ(draws, kDraws) << "the host stopped drawing after the player left";
+        EXPECT_TRUE(host->isRunning());
+        ASSERT_NO_FATAL_FAILURE(closeWindowAndExpectCleanExit());
     }
-
-    bool sendRecord(const PlayerRecord& r) { return client->send(tagBytes("PK_C2S_") + bytesOf(r)); }
 
     // Destroyed in reverse: client, host, X connection, X server.
     std::unique_ptr<PrivateXServer> server;
@@ -124,7 +125,7 @@ TEST_F(HostProgramTest, RepliesEveryFrameEchoingTheRemoteRecord) {
     std::vector<PlayerRecord> records;
     ASSERT_TRUE(reader->nextReply(records));
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(bytesOf(records[0]), std::string(RECORD_SIZE, '\0'));  // nothing received yet
+    EXPECT_EQ(recordBytes(records[0]), std::string(RECORD_SIZE, '\0'));  // nothing received yet
 
     // Frame spacing: the host paces frames at least 15 ms apart (on its millisecond clock).
     // Replies that piled up while the test was busy arrive back to back, so they are drained
@@ -143,15 +144,15 @@ TEST_F(HostProgramTest, RepliesEveryFrameEchoingTheRemoteRecord) {
     EXPECT_GE(spanMs, (kFrames - 2) * 15.0 - 1.0);
 
     // The remote record comes back byte for byte, the host's record has zeros after byte 8.
-    const PlayerRecord sent = record(0.25f, -0.5f, 0, 0x41);
-    ASSERT_TRUE(sendRecord(sent));
+    const PlayerRecord sent = makeRecord(0.25f, -0.5f, 0, 0x41);
+    ASSERT_TRUE(client->send(clientRecordMessage(sent)));
     bool echoed = false;
     for (int i = 0; i < 20 && !echoed; ++i) {
         ASSERT_TRUE(reader->nextReply(records));
-        echoed = bytesOf(records[0]) == bytesOf(sent);
+        echoed = recordBytes(records[0]) == recordBytes(sent);
     }
     EXPECT_TRUE(echoed);
-    EXPECT_EQ(bytesOf(records[1]).substr(9), std::string(15, '\0'));
+    EXPECT_EQ(recordBytes(records[1]).substr(9), std::string(15, '\0'));
 
     ASSERT_TRUE(client->send(tagBytes("READY?_")));
     for (int i = 0; i < 10 && reader->yeahCount == 0; ++i) ASSERT_TRUE(reader->nextReply(records));
@@ -168,10 +169,7 @@ TEST_F(HostProgramTest, ByeAndDisconnectLeaveTheHostRunning) {
     ASSERT_TRUE(host->waitForLine("shutdown."));
     EXPECT_TRUE(client->waitEndOfStream());
     client->close();
-    ASSERT_TRUE(host->waitForLine("disconnect."));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(host->isRunning());
-    ASSERT_NO_FATAL_FAILURE(closeWindowAndExpectCleanExit());
+    ASSERT_NO_FATAL_FAILURE(expectDisconnectLeavesTheHostRunning());
 }
 
 TEST_F(HostProgramTest, HostKeysShowInTheHostRecord) {
@@ -232,10 +230,7 @@ TEST_F(HostProgramTest, ResetConnectionIsADisconnect) {
     ASSERT_TRUE(reader->nextReply(records));
     ASSERT_TRUE(client->send(tagBytes("PK_C2S_") + std::string(5, '\x02')));
     client->reset();
-    ASSERT_TRUE(host->waitForLine("disconnect."));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(host->isRunning());
-    ASSERT_NO_FATAL_FAILURE(closeWindowAndExpectCleanExit());
+    ASSERT_NO_FATAL_FAILURE(expectDisconnectLeavesTheHostRunning());
 }
 
 TEST_F(HostProgramTest, ClosingTheWindowBeforeAnyClientEndsCleanly) {

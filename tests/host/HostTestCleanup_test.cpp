@@ -5,32 +5,26 @@
 // It holds the game port itself: ZJ_TEST_USES_GAME_PORT.
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <arpa/inet.h>
 #include <dirent.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "host/CGameServer.h"
+#include "tests/host/ChildProcess.h"
+#include "tests/host/Deadline.h"
+#include "tests/host/TestClient.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const std::string kHostTests = std::string(ZJ_BINARY_DIR) + "/host_HostProgram_test";
 
@@ -69,60 +63,23 @@ std::string describe(const std::vector<Process>& processes) {
 }
 
 // The child test program with its standard output and error on one pipe.
-class TestProgram {
+class TestProgram : public ChildProcess {
 public:
-    explicit TestProgram(const std::vector<std::string>& arguments) {
-        int ends[2];
-        if (::pipe2(ends, O_CLOEXEC) != 0) return;
-        std::vector<std::string> args{kHostTests};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        pid = ::fork();
-        if (pid == 0) {
-            ::dup2(ends[1], 1);
-            ::dup2(ends[1], 2);
-            ::execv(kHostTests.c_str(), argv.data());
-            ::_exit(127);
-        }
-        ::close(ends[1]);
-        output = ends[0];
-    }
-    ~TestProgram() {
-        if (pid > 0 && !ended) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        if (output >= 0) ::close(output);
-    }
-
-    bool started() const { return pid > 0 && output >= 0; }
-    pid_t id() const { return pid; }
-
-    void kill() {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        ended = true;
-    }
+    explicit TestProgram(const std::vector<std::string>& arguments)
+        : ChildProcess(withProgram(arguments), {}, Errors::OnOutput) {}
 
     // Reads the output until the program ends; the wait status, or -1 when it runs past the
     // deadline. The pipe may stay open in a leftover grandchild, so the end is judged by
     // waitpid, not by the end of the output.
     int waitEnd(int timeoutMs) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!ended) {
-            pollfd p{output, POLLIN, 0};
-            if (::poll(&p, 1, 20) > 0) {
-                char chunk[4096];
-                const ssize_t n = ::read(output, chunk, sizeof chunk);
-                if (n > 0) text.append(chunk, std::size_t(n));
-            }
-            if (::waitpid(pid, &status, WNOHANG) == pid) ended = true;
-            if (!ended && Clock::now() > deadline) return -1;
-        }
+        const bool ended = zj_waitUntil(
+            [&] {
+                drain();
+                return !isRunning();
+            },
+            timeoutMs, 20);
         drain();
-        return status;
+        return ended ? exitStatus() : -1;
     }
 
     const std::string& outputText() {
@@ -131,20 +88,15 @@ public:
     }
 
 private:
+    static std::vector<std::string> withProgram(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), kHostTests);
+        return arguments;
+    }
+    // Takes what the program has written so far, without waiting.
     void drain() {
-        pollfd p{output, POLLIN, 0};
-        char chunk[4096];
-        while (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
-            const ssize_t n = ::read(output, chunk, sizeof chunk);
-            if (n <= 0) break;
-            text.append(chunk, std::size_t(n));
-        }
+        while (read(text, 0)) {}
     }
 
-    pid_t pid = -1;
-    int output = -1;
-    bool ended = false;
-    int status = 0;
     std::string text;
 };
 
@@ -163,13 +115,15 @@ protected:
 
     // Waits until no process is left under this one; the ones still there at the deadline.
     std::vector<Process> leftoversAfter(int timeoutMs) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
-            std::vector<Process> left = childrenOf(::getpid());
-            if (left.empty() || Clock::now() > deadline) return left;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        std::vector<Process> left;
+        zj_waitUntil(
+            [&] {
+                while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
+                left = childrenOf(::getpid());
+                return left.empty();
+            },
+            timeoutMs, 20);
+        return left;
     }
 };
 
@@ -180,12 +134,9 @@ public:
         fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const int one = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(std::uint16_t(GAME_PORT));
-        address.sin_addr.s_addr = htonl(INADDR_ANY);
-        bound =
-            ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 8) == 0;
+        const sockaddr_in address = zj_ipv4Address(INADDR_ANY, GAME_PORT);
+        bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                ::listen(fd, 8) == 0;
     }
     ~PortHolder() { ::close(fd); }
     bool holds() const { return bound; }
@@ -220,21 +171,22 @@ TEST_F(HostTestCleanup, KilledTestProgramTakesItsHostAndXServerAlong) {
     TestProgram program(
         {"--gtest_filter=HostProgramTest.RepliesEveryFrameEchoingTheRemoteRecord", "--gtest_repeat=20"});
     ASSERT_TRUE(program.started());
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
     bool hostUp = false, serverUp = false;
-    while (!(hostUp && serverUp) && Clock::now() < deadline) {
-        hostUp = serverUp = false;
-        for (const Process& p : childrenOf(program.id())) {
-            hostUp = hostUp || p.name == "zj-host";
-            serverUp = serverUp || p.name == "Xvfb";
-        }
-        if (!(hostUp && serverUp)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    zj_waitUntil(
+        [&] {
+            hostUp = serverUp = false;
+            for (const Process& p : childrenOf(program.id())) {
+                hostUp = hostUp || p.name == "zj-host";
+                serverUp = serverUp || p.name == "Xvfb";
+            }
+            return hostUp && serverUp;
+        },
+        60000, 10);
     if (!serverUp && program.outputText().find("Xvfb could not be started") != std::string::npos)
         GTEST_SKIP() << "Xvfb could not be started";
     ASSERT_TRUE(hostUp && serverUp) << "the test program did not start its host and X server:\n"
                                     << program.outputText();
-    program.kill();
+    program.end(SIGKILL);
     const std::vector<Process> left = leftoversAfter(10000);
     EXPECT_TRUE(left.empty()) << "left running:" << describe(left);
 }

@@ -14,6 +14,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tests/host/Deadline.h"
+#include "tests/host/TcpTable.h"
+
+// An IPv4 socket address; `address` in host byte order (INADDR_LOOPBACK, INADDR_ANY).
+inline sockaddr_in zj_ipv4Address(std::uint32_t address, int port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(std::uint16_t(port));
+    a.sin_addr.s_addr = htonl(address);
+    return a;
+}
+
 // A plain blocking TCP client on loopback, as a remote player would be. Every read has a
 // deadline, so a test fails instead of hanging when the host stays silent.
 class TestClient {
@@ -26,11 +38,8 @@ public:
         if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(std::uint16_t(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) close();
+        const sockaddr_in address = zj_ipv4Address(INADDR_LOOPBACK, port);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) close();
     }
     ~TestClient() { close(); }
     TestClient(const TestClient&) = delete;
@@ -53,14 +62,9 @@ public:
     // Reads exactly `size` bytes before the deadline; false on time-out, close or failure.
     bool receive(void* buffer, std::size_t size, int timeoutMs = 5000) {
         char* at = static_cast<char*>(buffer);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         while (size > 0) {
-            const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     deadline - std::chrono::steady_clock::now())
-                                     .count());
-            if (left <= 0) return false;
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, left) <= 0) continue;
+            if (!zj_waitReadable(fd, deadline)) return false;
             const ssize_t n = ::recv(fd, at, size, 0);
             if (n <= 0) return false;
             at += n;
@@ -87,19 +91,37 @@ public:
     // Whether the host closes its sending side (we read end-of-stream) before the deadline.
     // Bytes that arrive first are skipped.
     bool waitEndOfStream(int timeoutMs = 5000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         char skip[512];
         for (;;) {
-            const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     deadline - std::chrono::steady_clock::now())
-                                     .count());
-            if (left <= 0) return false;
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, left) <= 0) continue;
+            if (!zj_waitReadable(fd, deadline)) return false;
             const ssize_t n = ::recv(fd, skip, sizeof skip, 0);
             if (n == 0) return true;
             if (n < 0) return errno == ECONNRESET;
         }
+    }
+
+    // Waits until the program at the other end has read every byte sent so far: its side has
+    // acknowledged them all and holds none unread. Lets a test act at a known point of the
+    // peer's reading (after a partial record, say) instead of sleeping and hoping.
+    bool waitUntilPeerHasRead(int timeoutMs = 5000) const {
+        sockaddr_in local{}, remote{};
+        socklen_t size = sizeof local;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0) return false;
+        size = sizeof remote;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &size) != 0) return false;
+        const int ours = ntohs(local.sin_port), theirs = ntohs(remote.sin_port);
+        return zj_waitUntil(
+            [&] {
+                bool acknowledged = false, read = false;
+                for (const TcpSocketRow& row : zj_tcpSockets()) {
+                    if (row.state != ZJ_TCP_ESTABLISHED) continue;
+                    if (row.localPort == ours && row.remotePort == theirs) acknowledged = row.sendQueue == 0;
+                    if (row.localPort == theirs && row.remotePort == ours) read = row.receiveQueue == 0;
+                }
+                return acknowledged && read;
+            },
+            timeoutMs);
     }
 
     // Closes with a reset (RST) instead of an orderly end.
@@ -118,6 +140,3 @@ public:
 private:
     int fd = -1;
 };
-
-// The eight bytes of a tag given as its seven letters plus the zero byte.
-inline std::string tagBytes(const char* letters) { return std::string(letters, 7) + '\0'; }

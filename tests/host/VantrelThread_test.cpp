@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,6 +11,7 @@
 
 #include "platform/zj_Thread.h"
 #include "tests/host/ConsoleCapture.h"
+#include "tests/host/Deadline.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ const std::string kEndLine = "VantrelThread::End()開始\n";
 const std::string kMainStart = "VantrelThread::Main()開始\n";
 const std::string kMainEnd = "VantrelThread::Main()終了\n";
 
-// Records the order of its hooks and how often Main ran; Main runs until asked to end.
+// Records the order of its hooks and how often Main ran; Main runs until asked to end, and
+// fails the test should no end request come within ten seconds.
 class HookThread : public VantrelThread {
 public:
     ~HookThread() override { Join(); }
@@ -34,7 +35,8 @@ protected:
     void Main() override {
         ++mainRuns;
         note("Main");
-        while (!IsEndRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!zj_waitUntil([&] { return IsEndRequested(); }, 10000))
+            ADD_FAILURE() << "Main was never asked to end";
     }
     void PostMain() override { note("PostMain"); }
 
@@ -46,15 +48,6 @@ private:
     std::mutex mutex;
     std::vector<std::string> order;
 };
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -79,7 +72,7 @@ TEST(VantrelThread, HooksRunInOrderEachOnce) {
     ConsoleCapture err(2);
     HookThread t;
     t.Start();
-    ASSERT_TRUE(waitUntil([&] { return t.mainRuns.load() == 1; }));
+    ASSERT_TRUE(zj_waitUntil([&] { return t.mainRuns.load() == 1; }));
     t.End();
     t.Join();
     EXPECT_EQ(t.steps(), (std::vector<std::string>{"PreMain", "Main", "PostMain"}));
@@ -106,7 +99,7 @@ TEST(VantrelThread, EndPrintsOncePerCallAndBaseMainStopsSoon) {
     EXPECT_TRUE(t.IsEndRequested());
     EXPECT_EQ(err.count(kEndLine), 1);
     ASSERT_TRUE(err.waitFor(kMainEnd, 1, 2000));
-    ASSERT_TRUE(waitUntil([&] { return t.IsFinished(); }));
+    ASSERT_TRUE(zj_waitUntil([&] { return t.IsFinished(); }));
 
     // End still prints on a started thread; Join after an End prints nothing more.
     t.End();
@@ -143,7 +136,7 @@ TEST(VantrelThread, RefusedThreadStartLeavesNothingToJoin) {
     // The object is still usable once the system gives threads again.
     t.Start();
     EXPECT_TRUE(t.IsStarted());
-    ASSERT_TRUE(waitUntil([&] { return t.mainRuns.load() == 1; }));
+    ASSERT_TRUE(zj_waitUntil([&] { return t.mainRuns.load() == 1; }));
     t.Join();
     EXPECT_EQ(t.steps(), (std::vector<std::string>{"PreMain", "Main", "PostMain"}));
 }

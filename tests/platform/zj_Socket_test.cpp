@@ -16,9 +16,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace {
+#include "tests/host/Deadline.h"
 
-using Clock = std::chrono::steady_clock;
+namespace {
 
 // A connected pair of stream sockets; both ends close with the object.
 struct SocketPair {
@@ -38,16 +38,14 @@ struct SocketPair {
 // /proc/self/task/<tid>/syscall starts with the number), so a test acts on a call that is
 // really blocked instead of guessing with a sleep. False at the deadline.
 bool waitUntilBlockedIn(const std::atomic<pid_t>& tid, long number, int timeoutMs = 10000) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Clock::now() < deadline) {
-        if (tid.load() > 0) {
+    return zj_waitUntil(
+        [&] {
+            if (tid.load() <= 0) return false;
             std::ifstream in("/proc/self/task/" + std::to_string(tid.load()) + "/syscall");
             long current = -1;
-            if (in >> current && current == number) return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+            return in >> current && current == number;
+        },
+        timeoutMs);
 }
 
 std::atomic<int> signalsSeen{0};
@@ -66,14 +64,29 @@ struct InterruptingSignal {
     struct sigaction previous {};
 };
 
-// Signals `target` until `done` is set, as a profiler or debugger might.
-void pester(pthread_t target, const std::atomic<bool>& done) {
-    const int before = signalsSeen.load();
-    for (int i = 0; i < 200 && !done.load(); ++i) {
+// Signals thread `target` (kernel id `tid`) five times while it is blocked in system call
+// `number`, as a profiler or debugger might: each signal goes to a call that is really
+// blocked, and the next waits until the handler has run and the call is blocked again.
+// Stops early once `done` is set, that is when the call has returned.
+void pester(pthread_t target, const std::atomic<pid_t>& tid, long number, const std::atomic<bool>& done) {
+    for (int i = 0; i < 5 && !done.load(); ++i) {
+        if (!waitUntilBlockedIn(tid, number)) return;
+        const int before = signalsSeen.load();
         ::pthread_kill(target, SIGUSR1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (signalsSeen.load() - before >= 5) break;
+        if (!zj_waitUntil([&] { return signalsSeen.load() > before; })) return;
     }
+}
+
+// The blocked call of thread `target` survives signals: the handler runs, and the call
+// blocks again instead of returning.
+void expectBlockedCallOutlastsSignals(pthread_t target, const std::atomic<pid_t>& tid, long number,
+                                      const std::atomic<bool>& done) {
+    EXPECT_TRUE(waitUntilBlockedIn(tid, number));
+    const int before = signalsSeen.load();
+    pester(target, tid, number, done);
+    EXPECT_GT(signalsSeen.load(), before);
+    EXPECT_TRUE(waitUntilBlockedIn(tid, number));
+    EXPECT_FALSE(done.load());
 }
 
 }  // namespace
@@ -93,12 +106,7 @@ TEST(ZjSocket, ReceiveInterruptedBySignalIsResumed) {
         done = true;
     });
     // Signals that arrive inside the blocked call interrupt it; afterwards it must block again.
-    EXPECT_TRUE(waitUntilBlockedIn(tid, SYS_recvfrom));
-    const int before = signalsSeen.load();
-    pester(reader.native_handle(), done);
-    EXPECT_GT(signalsSeen.load(), before);
-    EXPECT_TRUE(waitUntilBlockedIn(tid, SYS_recvfrom));
-    EXPECT_FALSE(done.load());
+    expectBlockedCallOutlastsSignals(reader.native_handle(), tid, SYS_recvfrom, done);
     ASSERT_EQ(::write(pair.end[1], "ping", 4), 4);
     reader.join();
     EXPECT_EQ(result, 4) << "errno " << code;
@@ -127,12 +135,7 @@ TEST(ZjSocket, AcceptInterruptedBySignalIsResumed) {
         accepted = zj_accept(listener, reinterpret_cast<sockaddr*>(&peer), &peerSize);
         done = true;
     });
-    EXPECT_TRUE(waitUntilBlockedIn(tid, SYS_accept4));
-    const int before = signalsSeen.load();
-    pester(acceptor.native_handle(), done);
-    EXPECT_GT(signalsSeen.load(), before);
-    EXPECT_TRUE(waitUntilBlockedIn(tid, SYS_accept4));
-    EXPECT_FALSE(done.load());
+    expectBlockedCallOutlastsSignals(acceptor.native_handle(), tid, SYS_accept4, done);
     const int client = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     acceptor.join();
