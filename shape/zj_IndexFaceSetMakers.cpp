@@ -8,24 +8,17 @@
 #include <cstdint>
 
 #include "shape/zj_IndexFaceSet.h"
+#include "shape/detail/zj_PrimitiveLayouts.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using zj_detail::kBlockCorners;
+using zj_detail::kBlockFaces;
+
+const double kPi = zj_detail::kLayoutPi;
 
 // Below this a radius read back from the vertices is degenerate and cannot divide.
 const double kDegenerateRadius = 1e-8;
-
-// Unit corners of the box, as multiples of its size.
-const double kBlockCorners[8][3] = {
-    {+0.5, +0.5, +0.5}, {-0.5, +0.5, +0.5}, {+0.5, -0.5, +0.5}, {-0.5, -0.5, +0.5},
-    {+0.5, +0.5, -0.5}, {-0.5, +0.5, -0.5}, {+0.5, -0.5, -0.5}, {-0.5, -0.5, -0.5},
-};
-
-// The +z, -z, +x, -x, +y and -y faces, 1-based, each wound outward.
-const int kBlockFaces[24] = {
-    1, 2, 4, 3, 5, 7, 8, 6, 3, 7, 5, 1, 2, 6, 8, 4, 1, 5, 6, 2, 3, 4, 8, 7,
-};
 
 // A generated mesh must stay indexable by int: faces * 3 corners within INT_MAX.
 bool fitsTriangleTable(int64_t faces) { return faces >= 1 && faces * 3 <= INT_MAX; }
@@ -39,15 +32,19 @@ void addTriangle(TriangleTable& table, int a, int b, int c) {
     table.push_back(c);
 }
 
+// A sink for the layouts' faces that adds each triangle to `table`.
+struct AddTo {
+    TriangleTable& table;
+    void operator()(int a, int b, int c) const { addTriangle(table, a, b, c); }
+};
+
 }  // namespace
 
 // --- Box ----------------------------------------------------------------------------
 
 void zj_IndexFaceSet::buildBlock(double x, double y, double z) {
-    zj_Vector corners[8];
-    for (int k = 0; k < 8; ++k)
-        corners[k] = zj_Vector(kBlockCorners[k][0] * x, kBlockCorners[k][1] * y, kBlockCorners[k][2] * z);
-    makeFromIndexTable(6, 4, kBlockFaces, 8, corners, 1);
+    const std::vector<zj_Vector> corners = zj_detail::blockPositions(x, y, z);
+    makeFromIndexTable(6, 4, kBlockFaces, 8, corners.data(), 1);
 }
 
 bool zj_IndexFaceSet::resizeBlock(double x, double y, double z) {
@@ -94,42 +91,16 @@ bool zj_IndexFaceSet::scaleBlock(double factor) { return scaleBlock(factor, fact
 
 bool zj_IndexFaceSet::buildSphere(int d, double r) {
     if (d < 1) return false;
-    const int64_t ringSize = int64_t(4) * d;
-    const int64_t rings = int64_t(2) * d - 1;
     if (!fitsTriangleTable(16 * int64_t(d) * d - 8 * int64_t(d))) return false;
 
-    std::vector<zj_Vector> points;
-    points.reserve(size_t(ringSize * rings + 2));
-    points.emplace_back(0, r, 0);
-    for (int64_t k = 0; k < rings; ++k) {
-        const double phi = double(k + 1) * kPi / (2.0 * d);
-        const double rho = r * std::sin(phi);
-        const double y = r * std::cos(phi);
-        for (int64_t j = 0; j < ringSize; ++j) {
-            const double theta = double(j) * kPi / (2.0 * d);
-            points.emplace_back(rho * std::cos(theta), y, rho * std::sin(theta));
-        }
-    }
-    points.emplace_back(0, -r, 0);
-
-    // 1-based, as buildFromLists takes them.
-    const int R = int(ringSize);
+    const std::vector<zj_Vector> points = zj_detail::spherePositions(d, r);
     TriangleTable faces;
     faces.reserve(3 * (size_t(16 * int64_t(d) * d - 8 * int64_t(d))));
-    for (int b = 2; b <= R + 1; ++b) addTriangle(faces, 1, b == R + 1 ? 2 : b + 1, b);
-    const int south = int(ringSize * rings + 2);
-    const int lastRing = int((2 * int64_t(d) - 2) * ringSize + 2);
-    for (int c = 0; c < R; ++c)
-        addTriangle(faces, south, lastRing + c, c == R - 1 ? lastRing : lastRing + c + 1);
-    for (int k = 0; k + 1 < int(rings); ++k) {
-        const int s = 2 + k * R;
-        for (int j = 0; j < R; ++j) {
-            const int c = s + j;
-            const int n = j == R - 1 ? s : c + 1;
-            addTriangle(faces, c, n, n + R);
-            addTriangle(faces, c, n + R, c + R);
-        }
-    }
+    // Each band quad (c, n, n', c') becomes the triangles (c, n, n') and (c, n', c').
+    zj_detail::sphereFaces(d, AddTo{faces}, [&faces](int c, int n, int nBelow, int cBelow) {
+        addTriangle(faces, c, n, nBelow);
+        addTriangle(faces, c, nBelow, cBelow);
+    });
     return buildFromTable(points, faces, 3);
 }
 
@@ -158,17 +129,10 @@ bool zj_IndexFaceSet::buildCircle(int d, double r) {
     const int64_t rim = int64_t(4) * d;
     if (!fitsTriangleTable(rim) || rim + 1 > INT_MAX) return false;
 
-    std::vector<zj_Vector> points;
-    points.reserve(size_t(rim + 1));
-    points.emplace_back(0, 0, 0);
-    for (int64_t t = 0; t < rim; ++t) {
-        const double theta = double(t) * kPi / (2.0 * d);
-        points.emplace_back(r * std::cos(theta), r * std::sin(theta), 0);
-    }
+    const std::vector<zj_Vector> points = zj_detail::circlePositions(d, r);
     TriangleTable faces;
     faces.reserve(3 * (size_t(rim)));
-    const int last = int(rim + 2);
-    for (int s = 3; s <= last; ++s) addTriangle(faces, 1, s - 1, s == last ? 2 : s);
+    zj_detail::circleFaces(d, AddTo{faces});
     return buildFromTable(points, faces, 3);
 }
 
@@ -199,30 +163,10 @@ bool zj_IndexFaceSet::buildPrism(int d, double rt, double rb, double h) {
     if (d < 1) return false;
     if (!fitsTriangleTable(int64_t(4) * d)) return false;
 
-    std::vector<zj_Vector> points;
-    points.reserve(size_t(2) * d + 2);
-    points.emplace_back(0, 0, 0);
-    for (int k = 0; k < d; ++k) {
-        const double theta = 2.0 * kPi * k / d;
-        points.emplace_back(rb * std::cos(theta), rb * std::sin(theta), 0);
-    }
-    points.emplace_back(0, 0, -h);
-    for (int k = 0; k < d; ++k) {
-        const double theta = 2.0 * kPi * k / d;
-        points.emplace_back(rt * std::cos(theta), rt * std::sin(theta), -h);
-    }
-
+    const std::vector<zj_Vector> points = zj_detail::prismPositions(d, rt, rb, h);
     TriangleTable faces;
     faces.reserve(3 * (size_t(4) * d));
-    for (int k = 0; k < d; ++k) {
-        const bool lastK = k == d - 1;
-        const int b = k + 2, bNext = lastK ? 2 : k + 3;
-        const int t = d + 3 + k, tNext = lastK ? d + 3 : d + 4 + k;
-        addTriangle(faces, 1, b, bNext);
-        addTriangle(faces, d + 2, tNext, t);
-        addTriangle(faces, b, t, bNext);
-        addTriangle(faces, t, tNext, bNext);
-    }
+    zj_detail::prismFaces(d, AddTo{faces});
     return buildFromTable(points, faces, 3);
 }
 
@@ -273,21 +217,10 @@ bool zj_IndexFaceSet::buildCone(int d, double r, double h) {
     if (d < 1) return false;
     if (!fitsTriangleTable(int64_t(2) * d)) return false;
 
-    std::vector<zj_Vector> points;
-    points.reserve(size_t(d) + 2);
-    points.emplace_back(0, 0, 0);
-    points.emplace_back(0, 0, -h);
-    for (int i = 0; i < d; ++i) {
-        const double theta = 2.0 * kPi * i / d;
-        points.emplace_back(r * std::cos(theta), r * std::sin(theta), 0);
-    }
+    const std::vector<zj_Vector> points = zj_detail::conePositions(d, r, h);
     TriangleTable faces;
     faces.reserve(3 * (size_t(2) * d));
-    for (int i = 0; i < d; ++i) {
-        const int c = i + 3, cNext = i == d - 1 ? 3 : i + 4;
-        addTriangle(faces, 1, c, cNext);
-        addTriangle(faces, 2, cNext, c);
-    }
+    zj_detail::coneFaces(d, AddTo{faces});
     return buildFromTable(points, faces, 3);
 }
 
