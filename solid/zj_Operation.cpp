@@ -9,6 +9,15 @@ void report(const char* method, int code, const char* message) {
     zj_reportError("zj_Operation", method, code, message);
 }
 
+// Whether (ha, hb) is a corner at v: consecutive halves of one chain, hb starting at v.
+bool isCornerAt(const zj_Half* ha, const zj_Half* hb, const zj_Vertex* v) {
+    return ha->getNextHalf() == hb && hb->getPrevHalf() == ha && hb->getVertex() == v;
+}
+
+bool cornerHasLoop(const zj_Half* ha, const zj_Half* hb) {
+    return ha->getParentLoop() || hb->getParentLoop();
+}
+
 }  // namespace
 
 zj_Operation::zj_Operation(zj_DataBase* store) {
@@ -75,15 +84,14 @@ void zj_Operation::linkNewEdge(zj_Edge* e, zj_Half* a, zj_Vertex* va, zj_Half* a
     link(b, vb, bPrev, bNext);
 }
 
-bool zj_Operation::createEdgeAndHalves(int edgeId, int halfIdA, int halfIdB, zj_Edge*& e, zj_Half*& a,
-                                       zj_Half*& b) {
-    e = createEdge(edgeId);
-    a = e ? createHalf(halfIdA) : nullptr;
-    b = a ? createHalf(halfIdB) : nullptr;
-    if (b) return true;
+zj_Operation::NewEdge zj_Operation::createEdgeAndHalves(int edgeId, int halfIdA, int halfIdB) {
+    zj_Edge* e = createEdge(edgeId);
+    zj_Half* a = e ? createHalf(halfIdA) : nullptr;
+    zj_Half* b = a ? createHalf(halfIdB) : nullptr;
+    if (b) return {e, a, b};
     if (a) deleteHalf(a);
     if (e) zj_DrawCache::deleteEdge(e);
-    return false;
+    return {nullptr, nullptr, nullptr};
 }
 
 zj_Vertex* zj_Operation::MakeVertex(const zj_Vector& position, int vertexId) {
@@ -128,10 +136,8 @@ zj_Edge* zj_Operation::MakeEdge1(zj_Vertex* v1, zj_Vertex* v2, int edgeId, int h
         report("MakeEdge1", 1, "Vertex Topology Error.");
         return nullptr;
     }
-    zj_Edge* e;
-    zj_Half* a;
-    zj_Half* b;
-    if (!createEdgeAndHalves(edgeId, halfIdA, halfIdB, e, a, b)) return nullptr;
+    const auto [e, a, b] = createEdgeAndHalves(edgeId, halfIdA, halfIdB);
+    if (!e) return nullptr;
     // A lone edge: each half is the other's neighbour on both sides.
     linkNewEdge(e, a, v1, b, b, b, v2, a, a);
     v1->setOneHalf(a);
@@ -152,18 +158,16 @@ zj_Edge* zj_Operation::MakeEdge2(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha, zj_H
         report("MakeEdge2", 2, "Half Edge Null Pointer Error.");
         return nullptr;
     }
-    if (ha->getNextHalf() != hb || hb->getPrevHalf() != ha || hb->getVertex() != v1) {
+    if (!isCornerAt(ha, hb, v1)) {
         report("MakeEdge2", 3, "Half Edge Topology Error.");
         return nullptr;
     }
-    if (ha->getParentLoop() || hb->getParentLoop()) {
+    if (cornerHasLoop(ha, hb)) {
         report("MakeEdge2", 4, "Half Edge Has Loop Error.");
         return nullptr;
     }
-    zj_Edge* e;
-    zj_Half* a;
-    zj_Half* b;
-    if (!createEdgeAndHalves(edgeId, halfIdA, halfIdB, e, a, b)) return nullptr;
+    const auto [e, a, b] = createEdgeAndHalves(edgeId, halfIdA, halfIdB);
+    if (!e) return nullptr;
     // The chain runs ha, a, b (turning at the free end v2), hb.
     linkNewEdge(e, a, v1, ha, b, b, v2, a, hb);
     v2->setOneHalf(b);
@@ -191,20 +195,17 @@ zj_Edge* zj_Operation::MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_
         report("MakeEdge3", 2, "Half Edge Null Pointer Error.");
         return nullptr;
     }
-    if (ha1->getNextHalf() != hb1 || hb1->getPrevHalf() != ha1 || hb1->getVertex() != v1 ||
-        ha2->getNextHalf() != hb2 || hb2->getPrevHalf() != ha2 || hb2->getVertex() != v2 || ha1 == ha2) {
-        // The same corner twice would link both new halves into one gap.
+    // The same corner twice would link both new halves into one gap.
+    if (!isCornerAt(ha1, hb1, v1) || !isCornerAt(ha2, hb2, v2) || ha1 == ha2) {
         report("MakeEdge3", 3, "Half Edge Topology Error.");
         return nullptr;
     }
-    if (ha1->getParentLoop() || hb1->getParentLoop() || ha2->getParentLoop() || hb2->getParentLoop()) {
+    if (cornerHasLoop(ha1, hb1) || cornerHasLoop(ha2, hb2)) {
         report("MakeEdge3", 4, "Half Edge Has Loop Error.");
         return nullptr;
     }
-    zj_Edge* e;
-    zj_Half* a;
-    zj_Half* b;
-    if (!createEdgeAndHalves(edgeId, halfIdA, halfIdB, e, a, b)) return nullptr;
+    const auto [e, a, b] = createEdgeAndHalves(edgeId, halfIdA, halfIdB);
+    if (!e) return nullptr;
     // a crosses from the corner at v1 to the one at v2, b back.
     linkNewEdge(e, a, v1, ha1, hb2, b, v2, ha2, hb1);
     // The one halves that a and b give way to again on undo, both taken before either is

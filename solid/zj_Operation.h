@@ -172,9 +172,14 @@ private:
     zj_Half* createHalf(int id) { return id == -1 ? newHalf() : newHalf(id); }
     zj_Edge* createEdge(int id) { return id == -1 ? newEdge() : newEdge(id); }
     zj_Loop* createLoop(int id) { return id == -1 ? newLoop() : newLoop(id); }
-    // An edge and its two halves, all or nothing: null when the store cannot give one of
-    // them, with the ones already made deleted again.
-    bool createEdgeAndHalves(int edgeId, int halfIdA, int halfIdB, zj_Edge*& e, zj_Half*& a, zj_Half*& b);
+    // An edge and its two halves, all or nothing: all null when the store cannot give one
+    // of them, with the ones already made deleted again.
+    struct NewEdge {
+        zj_Edge* edge;
+        zj_Half* a;
+        zj_Half* b;
+    };
+    NewEdge createEdgeAndHalves(int edgeId, int halfIdA, int halfIdB);
     // Gives the new edge e its left half a, from va, and its right half b, from vb, and puts
     // each into its chain between the halves given, linking those back to it. The
     // neighbours may be a and b themselves (a lone edge, a free end).

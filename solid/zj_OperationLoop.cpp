@@ -173,10 +173,8 @@ zj_Edge* zj_Operation::separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, z
     if ((newOne || oldOne) && !onSidesOfSplit(ha, hb, newOne, oldOne)) return nullptr;
     zj_Vertex* va = na->getVertex();
     zj_Vertex* vb = hb->getVertex();
-    zj_Edge* e;
-    zj_Half* a;
-    zj_Half* b;
-    if (!createEdgeAndHalves(edgeId, halfIdA, halfIdB, e, a, b)) return nullptr;
+    const auto [e, a, b] = createEdgeAndHalves(edgeId, halfIdA, halfIdB);
+    if (!e) return nullptr;
     linkNewEdge(e, a, va, ha, hb, b, vb, pb, na);
     b->setParentLoop(loop);
     zj_Half* formerVaOne = va->getOneHalf();
@@ -294,10 +292,8 @@ zj_Vertex* zj_Operation::separateEdge(zj_Edge* e, bool leftFirst, bool newLeft, 
 
     zj_Vertex* nv = createVertex(vertexId);
     if (!nv) return nullptr;
-    zj_Edge* ne;
-    zj_Half* a;
-    zj_Half* b;
-    if (!createEdgeAndHalves(edgeId, halfIdA, halfIdB, ne, a, b)) {
+    const auto [ne, a, b] = createEdgeAndHalves(edgeId, halfIdA, halfIdB);
+    if (!ne) {
         zj_DrawCache::deleteVertex(nv);
         return nullptr;
     }
