@@ -234,12 +234,6 @@ bool wholeEdge(const zj_Operation& op, const zj_Edge* e) {
            !l->getParentLoop() && !r->getParentLoop();
 }
 
-// A half that a vertex may name instead of a deleted edge's half: none (the deletion picks
-// one), or a live half of this solid that starts at the vertex and is not one of the edge's.
-bool validInstead(const zj_Operation& op, const zj_Half* instead, const zj_Vertex* v, const zj_Edge* e) {
-    return !instead || (op.existHalf(instead) && instead->getVertex() == v && instead->getParentEdge() != e);
-}
-
 }  // namespace
 
 bool zj_Operation::DeleteEdge1(zj_Edge* e) {
@@ -263,7 +257,7 @@ bool zj_Operation::DeleteEdge1(zj_Edge* e) {
 
 bool zj_Operation::DeleteEdge2(zj_Half* a, zj_Half* oneInstead) {
     if (!hasDataBase() || !a || !wholeEdge(*this, a->getParentEdge())) return false;
-    if (!validInstead(*this, oneInstead, a->getVertex(), a->getParentEdge())) return false;
+    if (!validOneInstead(oneInstead, a->getVertex(), a->getParentEdge())) return false;
     zj_Edge* e = a->getParentEdge();
     zj_Half* b = a->getMate();
     zj_Half* ha = a->getPrevHalf();
@@ -290,8 +284,8 @@ bool zj_Operation::DeleteEdge2(zj_Half* a, zj_Half* oneInstead) {
 
 bool zj_Operation::DeleteEdge3(zj_Edge* e, zj_Half* oneInstead1, zj_Half* oneInstead2) {
     if (!hasDataBase() || !wholeEdge(*this, e)) return false;
-    if (!validInstead(*this, oneInstead1, e->getLeftHalf()->getVertex(), e) ||
-        !validInstead(*this, oneInstead2, e->getRightHalf()->getVertex(), e))
+    if (!validOneInstead(oneInstead1, e->getLeftHalf()->getVertex(), e) ||
+        !validOneInstead(oneInstead2, e->getRightHalf()->getVertex(), e))
         return false;
     zj_Half* a = e->getLeftHalf();
     zj_Half* b = e->getRightHalf();

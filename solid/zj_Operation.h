@@ -119,10 +119,15 @@ public:
     zj_Edge* separateLoop(zj_Half* ha, zj_Half* hb) {
         return separateLoop(ha, hb, nullptr, nullptr, false, false);
     }
-    // Joins the two loops of e by removing e; the right half's loop is kept.
-    bool uniteLoop(zj_Edge* e, zj_Half* keepOne);
+    // Joins the two loops of e by removing e; the right half's loop is kept. A vertex whose
+    // one half goes with e takes `oneInsteadA` (left half's vertex) or `oneInsteadB` (right
+    // half's) when given, as the edge deletions do. separateLoop records, after its nine
+    // IDs, the one halves the flagged vertices had before, uniteLoop those they took.
+    bool uniteLoop(zj_Edge* e, zj_Half* keepOne, zj_Half* oneInsteadA = nullptr,
+                   zj_Half* oneInsteadB = nullptr);
     bool uniteLoop(zj_Edge* e) { return uniteLoop(e, nullptr); }
-    // Splits e by a new vertex at `position` (the midpoint when null).
+    // Splits e by a new vertex at `position` (the midpoint when null). It records, after its
+    // five IDs, the one halves the flagged loops had before, uniteEdge those they took.
     zj_Vertex* separateEdge(zj_Edge* e, bool leftFirst, bool newLeft, bool setOne1, bool setOne2,
                             const zj_Vector* position, int vertexId = -1, int edgeId = -1, int halfIdA = -1,
                             int halfIdB = -1);
@@ -163,7 +168,14 @@ private:
     bool liveOrNull(const zj_Half* h) const { return !h || existHalf(h); }
     // uniteEdge without its policy: any vertex with exactly two distinct edges, also on a
     // wire or at a border, as the inverse of a split must be. Replay uses it.
-    bool uniteEdgeCore(zj_Vertex* v);
+    // A loop whose one half goes with the removed edge takes `oneInstead1` (the kept half's
+    // loop) or `oneInstead2` (its mate's) when given: a live half of that loop not removed.
+    bool uniteEdgeCore(zj_Vertex* v, zj_Half* oneInstead1 = nullptr, zj_Half* oneInstead2 = nullptr);
+    // Whether `instead` may become v's one half in place of a half of the edge e that goes:
+    // none (the operation picks one), or a live half that starts at v and is not of e.
+    bool validOneInstead(const zj_Half* instead, const zj_Vertex* v, const zj_Edge* e) const {
+        return !instead || (existHalf(instead) && instead->getVertex() == v && instead->getParentEdge() != e);
+    }
     // Whether newOne (when given) lies on the new loop's side of a split of ha's loop
     // between ha and hb, and oldOne (when given) on the old loop's side.
     bool onSidesOfSplit(const zj_Half* ha, const zj_Half* hb, const zj_Half* newOne,

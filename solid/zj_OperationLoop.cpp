@@ -207,14 +207,18 @@ zj_Edge* zj_Operation::separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, z
     InvalidateNeighborNormals(vb);
     record(ZJ_OP_SEPARATE_LOOP,
            {ha->getID(), hb->getID(), e->getID(), a->getID(), b->getID(), newLoop->getID(), idOrMinus(newOne),
-            idOrMinus(oldOne), formerOneId},
+            idOrMinus(oldOne), formerOneId, setA ? idOrMinus(formerVaOne) : -1,
+            setB ? idOrMinus(formerVbOne) : -1},
            {setA, setB});
     return e;
 }
 
-bool zj_Operation::uniteLoop(zj_Edge* e, zj_Half* keepOne) {
+bool zj_Operation::uniteLoop(zj_Edge* e, zj_Half* keepOne, zj_Half* oneInsteadA, zj_Half* oneInsteadB) {
     if (!hasDataBase() || !e || !e->getLeftHalf() || !e->getRightHalf()) return false;
     if (!existEdge(e) || !liveOrNull(keepOne)) return false;
+    if (!validOneInstead(oneInsteadA, e->getLeftHalf()->getVertex(), e) ||
+        !validOneInstead(oneInsteadB, e->getRightHalf()->getVertex(), e))
+        return false;
     zj_Half* a = e->getLeftHalf();
     zj_Half* b = e->getRightHalf();
     zj_Loop* la = a->getParentLoop();
@@ -243,10 +247,12 @@ bool zj_Operation::uniteLoop(zj_Edge* e, zj_Half* keepOne) {
     nb->setPrevHalf(pa);
     pb->setNextHalf(na);
     na->setPrevHalf(pb);
+    zj_Half* formerVaOne = vA->getOneHalf();
+    zj_Half* formerVbOne = vB->getOneHalf();
     const bool fA = vA->getOneHalf() == a;
-    if (fA) vA->setOneHalf(nb);
+    if (fA) vA->setOneHalf(oneInsteadA ? oneInsteadA : nb);
     const bool fB = vB->getOneHalf() == b;
-    if (fB) vB->setOneHalf(na);
+    if (fB) vB->setOneHalf(oneInsteadB ? oneInsteadB : na);
     if (!setLoopTaking(oneB == b ? nb : oneB, false, lb, -1, la)) {
         // The joined chain cannot take the kept loop (the loops share another edge, or the
         // kept loop has an edge with both halves in it). Deleting the other loop now would
@@ -255,13 +261,15 @@ bool zj_Operation::uniteLoop(zj_Edge* e, zj_Half* keepOne) {
         nb->setPrevHalf(b);
         pb->setNextHalf(b);
         na->setPrevHalf(a);
-        if (fA) vA->setOneHalf(a);
-        if (fB) vB->setOneHalf(b);
+        vA->setOneHalf(formerVaOne);
+        vB->setOneHalf(formerVbOne);
         report("uniteLoop", 2, "Half Edge Connection Error.");
         return false;
     }
     if (keepOne) lb->setOneHalf(keepOne);
     const int ids[4] = {e->getID(), a->getID(), b->getID(), la->getID()};
+    const int oneAfterA = fA ? idOrMinus(vA->getOneHalf()) : -1;
+    const int oneAfterB = fB ? idOrMinus(vB->getOneHalf()) : -1;
     if (!zj_DrawCache::deleteEdge(e) || !deleteHalf(a) || !deleteHalf(b) || !zj_DrawCache::deleteLoop(la)) {
         report("uniteLoop", 3, "Delete Elements Error.");
         return false;
@@ -270,7 +278,7 @@ bool zj_Operation::uniteLoop(zj_Edge* e, zj_Half* keepOne) {
     InvalidateNeighborNormals(vB);
     record(ZJ_OP_UNITE_LOOP,
            {pa->getID(), na->getID(), ids[0], ids[1], ids[2], ids[3], oneA == a ? -1 : idOrMinus(oneA),
-            oneB == b ? -1 : idOrMinus(oneB), idOrMinus(lb->getOneHalf())},
+            oneB == b ? -1 : idOrMinus(oneB), idOrMinus(lb->getOneHalf()), oneAfterA, oneAfterB},
            {fA, fB});
     return true;
 }
@@ -324,11 +332,15 @@ zj_Vertex* zj_Operation::separateEdge(zj_Edge* e, bool leftFirst, bool newLeft, 
     if (v1->getOneHalf() == h1) v1->setOneHalf(a);
     v1->InvalidateNormal();
     v2->InvalidateNormal();
+    // The one halves that a and b give way to again on undo.
+    const int formerOne1 = setOne1 && l1 ? idOrMinus(l1->getOneHalf()) : -1;
+    const int formerOne2 = setOne2 && l2 ? idOrMinus(l2->getOneHalf()) : -1;
     if (setOne1 && l1) l1->setOneHalf(a);
     if (setOne2 && l2) l2->setOneHalf(b);
     if (l1) l1->InvalidateData();
     if (l2) l2->InvalidateData();
-    record(ZJ_OP_SEPARATE_EDGE, {e->getID(), nv->getID(), ne->getID(), a->getID(), b->getID()},
+    record(ZJ_OP_SEPARATE_EDGE,
+           {e->getID(), nv->getID(), ne->getID(), a->getID(), b->getID(), formerOne1, formerOne2},
            {leftFirst, newLeft, setOne1, setOne2}, {nv->getPosition()});
     return nv;
 }
@@ -349,7 +361,7 @@ bool zj_Operation::uniteEdge(zj_Vertex* v) {
     return uniteEdgeCore(v);
 }
 
-bool zj_Operation::uniteEdgeCore(zj_Vertex* v) {
+bool zj_Operation::uniteEdgeCore(zj_Vertex* v, zj_Half* oneInstead1, zj_Half* oneInstead2) {
     if (!hasDataBase() || !v || !existVertex(v) || getEdgeCountOnVertex(v) != 2) return false;
     zj_Half* h = v->getOneHalf();
     zj_Edge* e1 = h->getParentEdge();
@@ -363,13 +375,21 @@ bool zj_Operation::uniteEdgeCore(zj_Vertex* v) {
     if (!e1 || !e2 || e1 == e2 || !mnn || !pp || !w || mn->getMate() != p) return false;
     zj_Loop* l1 = h->getParentLoop();
     zj_Loop* l2 = m->getParentLoop();
+    // A loop's one half in place of p or mn: a live half of that loop that stays.
+    auto validFor = [&](const zj_Half* instead, const zj_Loop* l) {
+        return !instead ||
+               (existHalf(instead) && l && instead->getParentLoop() == l && instead != p && instead != mn);
+    };
+    if (!validFor(oneInstead1, l1) || !validFor(oneInstead2, l2)) return false;
     const zj_Vector pos = v->getPosition();
     const bool a = h == e1->getLeftHalf();
     const bool b = p == e2->getLeftHalf();
     const bool c = l1 && l1->getOneHalf() == p;
-    if (c) l1->setOneHalf(h);
+    if (c) l1->setOneHalf(oneInstead1 ? oneInstead1 : h);
     const bool d = l2 && l2->getOneHalf() == mn;
-    if (d) l2->setOneHalf(m);
+    if (d) l2->setOneHalf(oneInstead2 ? oneInstead2 : m);
+    const int oneAfter1 = c ? idOrMinus(l1->getOneHalf()) : -1;
+    const int oneAfter2 = d ? idOrMinus(l2->getOneHalf()) : -1;
     // At a free end w the chain turns from mn into p; without them it turns from m into h.
     const bool freeEnd = mnn == p;
     h->setPrevHalf(freeEnd ? m : pp);
@@ -391,7 +411,8 @@ bool zj_Operation::uniteEdgeCore(zj_Vertex* v) {
     m->getVertex()->InvalidateNormal();
     InvalidateNeighborNormals(h->getVertex());
     InvalidateNeighborNormals(m->getVertex());
-    record(ZJ_OP_UNITE_EDGE, {e1->getID(), ids[0], ids[1], ids[2], ids[3]}, {a, b, c, d}, {pos});
+    record(ZJ_OP_UNITE_EDGE, {e1->getID(), ids[0], ids[1], ids[2], ids[3], oneAfter1, oneAfter2},
+           {a, b, c, d}, {pos});
     return true;
 }
 

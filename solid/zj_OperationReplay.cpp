@@ -77,15 +77,22 @@ struct zj_Operation::Replay {
                                halfOrNull(op, a.I(7)), a.B(0), a.B(1), a.I(2), a.I(3), a.I(4),
                                a.I(5)) != nullptr;
     }
+    // The tenth and eleventh ints name the one halves the vertices take in place of the
+    // edge's, as for the edge deletions.
     static bool uniteLoop(zj_Operation& op, const Args& a) {
-        return op.uniteLoop(op.getEdge(a.I(2)), op.getHalf(a.I(8)));
+        return op.uniteLoop(op.getEdge(a.I(2)), op.getHalf(a.I(8)), halfOrNull(op, a.I(9)),
+                            halfOrNull(op, a.I(10)));
     }
     static bool separateEdge(zj_Operation& op, const Args& a) {
         zj_Vector p = a.P(0);
         return op.separateEdge(op.getEdge(a.I(0)), a.B(0), a.B(1), a.B(2), a.B(3), &p, a.I(1), a.I(2), a.I(3),
                                a.I(4)) != nullptr;
     }
-    static bool uniteEdge(zj_Operation& op, const Args& a) { return op.uniteEdgeCore(op.getVertex(a.I(1))); }
+    // The sixth and seventh ints name the one halves the loops take in place of the
+    // removed halves.
+    static bool uniteEdge(zj_Operation& op, const Args& a) {
+        return op.uniteEdgeCore(op.getVertex(a.I(1)), halfOrNull(op, a.I(5)), halfOrNull(op, a.I(6)));
+    }
     static bool reverseAllLoops(zj_Operation& op, const Args&) {
         op.ReverseAllLoops();
         return true;

@@ -280,6 +280,34 @@ TEST(ZjOperationReplay, EdgeMadeWithSetOneGivesTheFormerOneHalfBackOnUndo) {
     }
 }
 
+// The splits' flags give a vertex (separateLoop) or a loop (separateEdge) a new one half;
+// undo must give back the one it had, redo the new one.
+TEST_F(RecordedSquare, SplitsWithOneHalfFlagsGiveTheFormerOneHalvesBackOnUndo) {
+    struct Case {
+        const char* name;
+        bool loopSplit;
+    };
+    for (const Case c : {Case{"separateLoop", true}, Case{"separateEdge", false}}) {
+        SCOPED_TRACE(c.name);
+        zj_DataBase before;
+        before.CloneFrom(&s.db);
+        if (c.loopSplit) {
+            ASSERT_NE(s.op.separateLoop(sq->inner(0), sq->inner(3), nullptr, nullptr, true, true), nullptr);
+        } else {
+            ASSERT_NE(s.op.separateEdge(sq->e[1], true, true, true, true, nullptr), nullptr);
+        }
+        s.op.MarkHistory();
+        zj_DataBase after;
+        after.CloneFrom(&s.db);
+        ASSERT_TRUE(s.op.UndoToMark());
+        EXPECT_TRUE(s.db.Compare(&before));
+        ASSERT_TRUE(s.op.RedoToMark());
+        EXPECT_TRUE(s.db.Compare(&after));
+        ASSERT_TRUE(s.op.UndoToMark());
+        EXPECT_TRUE(s.db.Compare(&before));
+    }
+}
+
 TEST(ZjOperationReplay, NewOperationAfterUndoDropsTheRedoTail) {
     OpSolid s;
     s.op.SetHistoryRecording(true);
