@@ -3,6 +3,7 @@
 // Test helper: switches the error log to queued standard-error output for the lifetime of
 // the object and hands back what was reported, so tests can check texts and codes.
 
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -52,3 +53,14 @@ std::string zj_captureLog(Action action) {
     action();
     return capture.take();
 }
+
+// One row of a refusal table: a call on a T that must return false and report `code` and
+// `message` from `method` (as LogCapture::report spells it).
+template <class T>
+struct zj_RefusedCall {
+    const char* name;
+    std::function<bool(T&)> call;
+    const char* method;
+    int code;
+    const char* message;
+};

@@ -76,18 +76,11 @@ TEST(ZjMeshTexture, SetTriNumResizesAndKeepsWhatStays) {
 }
 
 TEST(ZjMeshTexture, RefusalsAreReportedAndChangeNothing) {
-    using Call = std::function<bool(zj_MeshTexture&)>;
     const std::vector<zj_Vector> two = {zj_Vector(), zj_Vector()};
     const zj_Vector three[3];
     const std::vector<zj_TextureCoord> twoCoords = {zj_TextureCoord(), zj_TextureCoord()};
     const zj_TextureCoord threeCoords[3];
-    struct Case {
-        const char* name;
-        Call call;
-        const char* method;
-        int code;
-        const char* message;
-    };
+    using Case = zj_RefusedCall<zj_MeshTexture>;
     const Case kCases[] = {
         {"position, negative triangle", [](zj_MeshTexture& m) { return m.setVertexPos(-1, 0, 1, 1, 1); },
          "setVertexPos", 1, "ID Error."},

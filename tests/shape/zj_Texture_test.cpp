@@ -214,14 +214,7 @@ TEST(ZjTriTexture, StoresThreeCorners) {
 }
 
 TEST(ZjTriTexture, RefusalsAreReportedIndexFirst) {
-    using Call = std::function<bool(zj_TriTexture&)>;
-    struct Case {
-        const char* name;
-        Call call;
-        const char* method;
-        int code;
-        const char* message;
-    };
+    using Case = zj_RefusedCall<zj_TriTexture>;
     const Case kCases[] = {
         {"position, x y z form", [](zj_TriTexture& t) { return t.setVertexPos(3, 1, 1, 1); }, "setVertexPos",
          1, "ID Error."},
