@@ -1,23 +1,15 @@
 // Fuzz harness: JPEG from a file (the only form the toolkit reads).
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "shape/zj_Image.h"
 
+#include "fuzz/zj_FuzzImage.h"
 #include "fuzz/zj_FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     zj_Image image;
     image.loadJPG(zjfuzz::asFile(data, size, ".jpg"));
-    // A picture that was read lies inside its power-of-two buffer.
-    if (image.getWidth() > 0) {
-        if (!image.getBufPointer()) std::abort();
-        if (image.getBufferSize()->width < image.getWidth() ||
-            image.getBufferSize()->height < image.getHeight())
-            std::abort();
-        volatile int sink = image.getRed(image.getWidth() - 1, 0) + image.getAlpha(0, image.getHeight() - 1);
-        (void)sink;
-    }
+    zjfuzz::checkImage(image);
     return 0;
 }
