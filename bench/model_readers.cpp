@@ -368,6 +368,12 @@ ZJ_PAIR(BM_VRML_Ours, 20000, 200000);
 ZJ_PAIR(BM_VRML_OursMerge, 20000, 200000);
 ZJ_PAIR(BM_MQO_Ours, 20000, 200000);
 
+// A file of eight triangles: what a read costs beyond its text (opening, buffers, setting up).
+void BM_TinySTL_Ours(benchmark::State& s) { BM_STL_Ours(s); }
+void BM_TinySTL_Assimp(benchmark::State& s) { BM_STL_Assimp(s); }
+BENCHMARK(BM_TinySTL_Ours)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TinySTL_Assimp)->Arg(8)->Unit(benchmark::kMicrosecond);
+
 // Keeps every run's CPU time (the median when runs are repeated) and prints the ratios
 // after the table.
 class RatioReporter : public benchmark::ConsoleReporter {

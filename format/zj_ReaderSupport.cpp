@@ -192,20 +192,24 @@ double TokenCursor::nextNumber(std::string_view& token) {
 LineReader::LineReader(std::FILE* in) : file(in) {}
 
 bool LineReader::fill() {
-    if (buffer.empty()) buffer.resize(kBlockBytes);
+    if (!buffer) buffer.reset(new char[kBlockBytes]);
+    char* const block = buffer.get();
     if (begin > 0) {
-        std::memmove(buffer.data(), buffer.data() + begin, end - begin);
+        std::memmove(block, block + begin, end - begin);
         end -= begin;
         begin = 0;
     }
-    while (!atEnd && end < buffer.size()) {
-        const std::size_t got = file ? std::fread(buffer.data() + end, 1, buffer.size() - end, file) : 0;
+    while (!atEnd && end < kBlockBytes) {
+        const std::size_t wanted = kBlockBytes - end;
+        const std::size_t got = file ? std::fread(block + end, 1, wanted, file) : 0;
         if (got == 0) {
             atEnd = true;
             break;
         }
-        if (std::memchr(buffer.data() + end, '\0', got)) nul = true;
+        if (std::memchr(block + end, '\0', got)) nul = true;
         end += got;
+        // A short read that met the end of the file: the next read would give nothing.
+        if (got < wanted && std::feof(file)) atEnd = true;
     }
     return end > begin;
 }
@@ -215,7 +219,7 @@ bool LineReader::next(int bufferSize, std::string_view& line) {
     const std::size_t limit = std::size_t(bufferSize) - 1;
     if (end - begin < limit && !atEnd) fill();
     if (begin == end) return false;
-    const char* start = buffer.data() + begin;
+    const char* start = buffer.get() + begin;
     const std::size_t window = std::min(end - begin, limit);
     const void* lf = std::memchr(start, '\n', window);
     std::size_t length;

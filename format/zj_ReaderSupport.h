@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,7 +102,9 @@ public:
 private:
     bool fill();
     std::FILE* file;
-    std::vector<char> buffer;
+    // Made on the first read and left uninitialised: every byte handed out was read first,
+    // and a small file should not pay for clearing a block it never fills.
+    std::unique_ptr<char[]> buffer;
     std::size_t begin = 0, end = 0;
     bool atEnd = false;
     bool nul = false;
