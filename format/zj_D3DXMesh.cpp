@@ -6,6 +6,7 @@
 #include "core/zj_ErrorLog.h"
 #include "core/zj_Tree.h"
 #include "format/zj_D3DXBlock.h"
+#include "format/zj_ReaderSupport.h"
 #include "shape/zj_IFSTexture.h"
 #include "shape/zj_ParserData.h"
 
@@ -25,6 +26,13 @@ namespace {
 const zj_D3DXBlock* blockOf(const zj_TreeNode* node) {
     return node ? static_cast<const zj_D3DXBlock*>(node->getData()) : nullptr;
 }
+
+// The least text a record of each list takes: one character and one separator per token, and
+// a line of its own ("3;0,1,2" and its line break) per face.
+constexpr std::size_t kVertexBytes = 6;
+constexpr std::size_t kTexCoordBytes = 4;
+constexpr std::size_t kFaceBytes = 8;
+constexpr std::size_t kMaterialIDBytes = 2;
 
 }  // namespace
 
@@ -66,7 +74,12 @@ bool zj_D3DXMesh::readList(std::FILE* in, bool textureCoords) {
     int count = 0;
     std::string pending;
     if (!readCount(in, count, pending)) return false;
-    // The count sizes nothing: the list grows with the values actually read.
+    // The count reserves no more than the rest of the file can hold; the list grows with the
+    // values actually read.
+    if (textureCoords)
+        texCoords.reserve(texCoords.size() + zj_detail::boundedReserve(in, count, kTexCoordBytes));
+    else
+        positions.reserve(positions.size() + zj_detail::boundedReserve(in, count, kVertexBytes));
     for (int i = 0; i < count; ++i) {
         if (textureCoords) {
             zj_TextureCoord t;
@@ -95,6 +108,7 @@ bool zj_D3DXMesh::readFaces(std::FILE* in) {
     std::string pending;
     if (!readCount(in, count, pending)) return false;
     pending.clear();
+    faces.reserve(faces.size() + zj_detail::boundedReserve(in, count, kFaceBytes));
     std::string token;
     for (int i = 0; i < count; ++i) {
         if (!readCutLine(in, pending)) return false;
@@ -103,6 +117,7 @@ bool zj_D3DXMesh::readFaces(std::FILE* in) {
         if (n != 3 && n != 4) return false;
         if (!pending.empty()) pending.erase(0, 1);
         std::vector<int> face;
+        face.reserve(size_t(n));
         for (int k = 0; k < n; ++k) {
             if (!faceToken(in, pending, token) || !isInteger(token)) return false;
             const int index = parseInt(token);
@@ -123,6 +138,7 @@ bool zj_D3DXMesh::readMaterialList(std::FILE* in) {
     if (!getToken(in, ";,", pending, token) || !isReal(token)) return false;
     const int faceCount = parseInt(token);
     if (faceCount < 0) return false;
+    materialIDs.reserve(zj_detail::boundedReserve(in, faceCount, kMaterialIDBytes));
     for (int i = 0; i < faceCount; ++i) {
         if (!getToken(in, ";,", pending, token) || !isReal(token)) return false;
         const int id = parseInt(token);

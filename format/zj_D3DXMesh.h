@@ -26,9 +26,10 @@ public:
     void clear();
 
     // Block bodies, read from the line after the block's header; text left on the last line
-    // read is dropped. Counts never size a list: the lists grow with the values read, so a
-    // count larger than the file runs into its end and fails. A negative count, a value
-    // that is missing, fails its character test or is not finite, fails the body.
+    // read is dropped. A count reserves at most what the rest of the file can hold, and the
+    // lists grow with the values read, so a count larger than the file runs into its end and
+    // fails. A negative count, a value that is missing, fails its character test or is not
+    // finite, fails the body.
 
     // The chosen Mesh block: vertices, then faces. False for a Mesh block at the top level
     // of the file (its enclosing node has no block record).

@@ -8,16 +8,27 @@
 
 namespace {
 
-const char kSeparators[] = " \t\n\r,";
 const char kWordBounds[] = " \t\n\r,{}[]";
 
 bool isIn(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
 
-bool isIn(char c, const std::string& set) { return set.find(c) != std::string::npos; }
+// The sets the readers pass are a few characters long: a plain loop beats a library search.
+bool isIn(char c, const std::string& set) {
+    for (char member : set)
+        if (member == c) return true;
+    return false;
+}
 
-bool onlyFrom(const std::string& text, const char* set) {
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The character sets of isInteger ("-0123456789 \t") and isReal ("-0123456789. Ee\t").
+bool isIntegerChar(char c) { return isDigit(c) || c == '-' || c == ' ' || c == '\t'; }
+bool isRealChar(char c) { return isIntegerChar(c) || c == '.' || c == 'E' || c == 'e'; }
+
+template <class Test>
+bool onlyFrom(const std::string& text, Test inSet) {
     for (char c : text)
-        if (!isIn(c, set)) return false;
+        if (!inSet(c)) return false;
     return true;
 }
 
@@ -82,22 +93,22 @@ void zj_ParserBase::addCommentMarker(const std::string& marker) {
 
 bool zj_ParserBase::readLine(std::FILE* in, std::string& out) {
     if (!in) return false;
-    if (lineBuffer.empty()) lineBuffer.resize(65536);
-    if (!std::fgets(lineBuffer.data(), 65535, in)) return false;
+    // fgets ends what it stores with a NUL, so the buffer needs no clearing first.
+    if (!lineBuffer) lineBuffer.reset(new char[kLineBufferBytes]);
+    if (!std::fgets(lineBuffer.get(), int(kLineBufferBytes) - 1, in)) return false;
     if (std::feof(in)) return false;
-    out.assign(lineBuffer.data());
+    out.assign(lineBuffer.get());
     return true;
 }
 
 bool zj_ParserBase::readCutLine(std::FILE* in, std::string& accumulator) {
-    std::string line;
-    if (!readLine(in, line)) return false;
+    if (!readLine(in, cutLine)) return false;
     for (const std::string& marker : commentMarkers) {
         if (marker.empty()) continue;
-        size_t at = line.find(marker);
-        if (at != std::string::npos) line.erase(at);
+        size_t at = cutLine.find(marker);
+        if (at != std::string::npos) cutLine.erase(at);
     }
-    accumulator += line;
+    accumulator += cutLine;
     return true;
 }
 
@@ -105,28 +116,31 @@ bool zj_ParserBase::getToken(std::FILE* in, const std::string& blanks, std::stri
                              std::string& token) {
     token = popToken(line, "");
     while (token.empty()) {
-        std::string next;
-        if (!readCutLine(in, next)) return false;
-        replaceChars(&next, blanks, " ");
-        line += next;
+        const size_t old = line.size();
+        if (!readCutLine(in, line)) return false;
+        // Only the text just read is blanked. With a one-character replacement, the one pass
+        // of replaceChars is a change in place.
+        for (size_t i = old; i < line.size(); ++i)
+            if (isIn(line[i], blanks)) line[i] = ' ';
         token = popToken(line, "");
     }
     return true;
 }
 
 std::string zj_ParserBase::popToken(std::string& line, const std::string& extra) {
+    using zj_detail::isSeparator;
+    const size_t size = line.size();
     size_t first = 0;
-    while (first < line.size() && isIn(line[first], kSeparators)) ++first;
-    if (first == line.size()) return std::string();
+    while (first < size && isSeparator(line[first])) ++first;
+    if (first == size) return std::string();
 
-    size_t end;
-    if (!extra.empty() && isIn(line[first], extra)) {
-        end = first + 1;
-    } else {
-        end = first + 1;
-        while (end < line.size() && !isIn(line[end], kSeparators) && !isIn(line[end], extra)) ++end;
+    size_t end = first + 1;
+    if (extra.empty()) {
+        while (end < size && !isSeparator(line[end])) ++end;
+    } else if (!isIn(line[first], extra)) {
+        while (end < size && !isSeparator(line[end]) && !isIn(line[end], extra)) ++end;
     }
-    std::string token = line.substr(first, end - first);
+    std::string token(line, first, end - first);
     line.erase(0, end);
     return token;
 }
@@ -168,12 +182,17 @@ float zj_ParserBase::parseFloat(const std::string& text) { return float(parseDou
 
 double zj_ParserBase::parseDouble(const std::string& text) { return zj_detail::toDouble(text); }
 
-bool zj_ParserBase::isInteger(const std::string& text) { return onlyFrom(text, "-0123456789 \t"); }
+bool zj_ParserBase::isInteger(const std::string& text) { return onlyFrom(text, isIntegerChar); }
 
-bool zj_ParserBase::isReal(const std::string& text) { return onlyFrom(text, "-0123456789. Ee\t"); }
+bool zj_ParserBase::isReal(const std::string& text) { return onlyFrom(text, isRealChar); }
 
 void zj_ParserBase::replaceChars(std::string* line, const std::string& set, const std::string& replacement) {
     if (!line || set.empty() || line->find_first_of(set) == std::string::npos) return;
+    if (replacement.size() == 1) {
+        for (char& c : *line)
+            if (isIn(c, set)) c = replacement[0];
+        return;
+    }
     std::string result;
     result.reserve(line->size());
     for (char c : *line) {

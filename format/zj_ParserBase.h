@@ -90,7 +90,9 @@ protected:
     zj_ParserData* target = nullptr;
 
 private:
-    std::vector<char> lineBuffer;  // readLine's 65,536 bytes, made on first use
+    static constexpr size_t kLineBufferBytes = 65536;
+    std::unique_ptr<char[]> lineBuffer;  // readLine's buffer, made on first use
+    std::string cutLine;                 // readCutLine's line, kept so its storage is reused
 };
 
 namespace zj_detail {

@@ -158,6 +158,15 @@ std::size_t findWord(std::string_view text, std::string_view word, std::size_t s
     return npos;
 }
 
+std::size_t boundedReserve(std::FILE* in, int64_t count, std::size_t minRecordBytes) {
+    struct stat info;
+    if (!in || count <= 0 || minRecordBytes == 0 || fstat(fileno(in), &info) != 0) return 0;
+    const long at = std::ftell(in);
+    if (at < 0 || info.st_size <= at) return 0;
+    const std::uint64_t room = std::uint64_t(info.st_size - at) / minRecordBytes;
+    return std::size_t(std::min<std::uint64_t>(std::uint64_t(count), room));
+}
+
 std::string_view firstToken(std::string_view text) { return TokenCursor(text).next(); }
 
 double TokenCursor::nextNumber(std::string_view& token) {

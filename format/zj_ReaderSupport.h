@@ -45,6 +45,11 @@ inline std::string_view viewFrom(std::string_view line, std::size_t offset) {
 // The first token of `text` (popToken without extra separators); empty when none.
 std::string_view firstToken(std::string_view text);
 
+// Room to reserve for `count` records read from `in`, each of which takes at least
+// `minRecordBytes` bytes of text: the count, read from the file, reserves no more than the
+// rest of the stream can hold. 0 for a negative count or a stream whose size cannot be told.
+std::size_t boundedReserve(std::FILE* in, int64_t count, std::size_t minRecordBytes);
+
 // The base token separators of the readers: space, tab, CR, LF and comma.
 extern const bool kSeparatorTable[256];
 inline bool isSeparator(char c) { return kSeparatorTable[static_cast<unsigned char>(c)]; }
