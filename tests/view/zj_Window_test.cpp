@@ -40,6 +40,18 @@ void setFakeTime(std::uint32_t now, std::uint32_t step = 0) {
     clockReads = 0;
 }
 
+// A view inside a top window that is never shown, paced by the fake clock every `period` ms.
+struct PacedView {
+    explicit PacedView(int period) {
+        top.end();
+        view.setClock(fakeClock);
+        view.setFramePeriod(period);
+    }
+
+    Fl_Window top{0, 0, 10, 10, "Host"};
+    zj_Window view{0, 0, 10, 10, "ZJ Window"};  // a child of `top`, made while it is open
+};
+
 std::string readHead(const std::string& path, std::size_t n) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes(n, '\0');
@@ -116,11 +128,8 @@ TEST(ZjWindow, RequestDrawNeedsAParentWidget) {
 }
 
 TEST(ZjWindow, SkipModeSkipsLateFramesAndCountsThem) {
-    Fl_Window top(0, 0, 10, 10, "Host");
-    zj_Window view(0, 0, 10, 10, "ZJ Window");
-    top.end();
-    view.setClock(fakeClock);
-    view.setFramePeriod(15);
+    PacedView paced(15);
+    zj_Window& view = paced.view;
     setFakeTime(1000);
     view.setPacingMode(2);                // last frame at 1000
     EXPECT_TRUE(view.requestDraw(true));  // on time: drawn, counter 1
@@ -136,11 +145,8 @@ TEST(ZjWindow, SkipModeSkipsLateFramesAndCountsThem) {
 }
 
 TEST(ZjWindow, WaitModeWaitsUntil25msBeforeTheDueTime) {
-    Fl_Window top(0, 0, 10, 10, "Host");
-    zj_Window view(0, 0, 10, 10, "ZJ Window");
-    top.end();
-    view.setClock(fakeClock);
-    view.setFramePeriod(100);
+    PacedView paced(100);
+    zj_Window& view = paced.view;
     setFakeTime(1000);
     view.setPacingMode(1);  // last frame at 1000, due at 1100
     setFakeTime(1010, 20);  // reads give 1010, 1030, 1050, 1070, 1090
@@ -153,11 +159,8 @@ TEST(ZjWindow, WaitModeWaitsUntil25msBeforeTheDueTime) {
 }
 
 TEST(ZjWindow, PacingSurvivesTheClockWrap) {
-    Fl_Window top(0, 0, 10, 10, "Host");
-    zj_Window view(0, 0, 10, 10, "ZJ Window");
-    top.end();
-    view.setClock(fakeClock);
-    view.setFramePeriod(15);
+    PacedView paced(15);
+    zj_Window& view = paced.view;
     setFakeTime(0xFFFFFFF0u);
     view.setPacingMode(2);
     setFakeTime(0xFFFFFFF8u);  // 8 ms later, across no deadline
