@@ -1,8 +1,8 @@
 #include "core/zj_MatrixAdmin.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "core/detail/zj_HeadPitch.h"
 #include "core/zj_ErrorLog.h"
 
 namespace {
@@ -67,78 +67,53 @@ double* zj_MatrixAdmin::axisScale(int axis) {
     }
 }
 
-bool zj_MatrixAdmin::setScale(double s) {
-    if (isZeroScale(s)) {
-        reportZeroScale("setScale", 1);
+// The scale setters differ only in the values they try: a candidate below 1e-8 in magnitude is
+// refused, and an accepted change updates the scale mode and rebuilds the matrix. A null
+// target (no such axis) stores nothing and fails after the zero test, without a report.
+bool zj_MatrixAdmin::storeScale(const char* method, int code, double* target, double value) {
+    if (isZeroScale(value)) {
+        reportZeroScale(method, code);
         return false;
     }
-    scale = s;
-    updateScaleMode();
-    rebuildMatrix(false);
+    if (!target) return false;
+    *target = value;
+    scalesChanged();
     return true;
 }
 
-bool zj_MatrixAdmin::setScale(double s, int axis) {
-    if (isZeroScale(s)) {
-        reportZeroScale("setScale", 2);
-        return false;
-    }
-    double* target = axisScale(axis);
-    if (!target) return false;  // no such axis: nothing stored, and that is a failure
-    *target = s;
-    updateScaleMode();
-    rebuildMatrix(false);
-    return true;
-}
-
-bool zj_MatrixAdmin::setScale(double x, double y, double z) {
+bool zj_MatrixAdmin::storeAxisScales(const char* method, double x, double y, double z) {
     if (isZeroScale(x) || isZeroScale(y) || isZeroScale(z)) {
-        reportZeroScale("setScale", 3);
+        reportZeroScale(method, 3);
         return false;
     }
     xScale = x;
     yScale = y;
     zScale = z;
-    updateScaleMode();
-    rebuildMatrix(false);
+    scalesChanged();
     return true;
 }
 
-bool zj_MatrixAdmin::prdScale(double s) {
-    if (isZeroScale(s * scale)) {
-        reportZeroScale("prdScale", 1);
-        return false;
-    }
-    scale *= s;
+void zj_MatrixAdmin::scalesChanged() {
     updateScaleMode();
     rebuildMatrix(false);
-    return true;
 }
+
+bool zj_MatrixAdmin::setScale(double s) { return storeScale("setScale", 1, &scale, s); }
+
+bool zj_MatrixAdmin::setScale(double s, int axis) { return storeScale("setScale", 2, axisScale(axis), s); }
+
+bool zj_MatrixAdmin::setScale(double x, double y, double z) { return storeAxisScales("setScale", x, y, z); }
+
+bool zj_MatrixAdmin::prdScale(double s) { return storeScale("prdScale", 1, &scale, s * scale); }
 
 bool zj_MatrixAdmin::prdScale(double s, int axis) {
     double* target = axisScale(axis);
-    if (!target) return false;
-    if (isZeroScale(s * *target)) {
-        reportZeroScale("prdScale", 2);
-        return false;
-    }
-    *target *= s;
-    updateScaleMode();
-    rebuildMatrix(false);
-    return true;
+    if (!target) return false;  // no axis scale to multiply
+    return storeScale("prdScale", 2, target, s * *target);
 }
 
 bool zj_MatrixAdmin::prdScale(double x, double y, double z) {
-    if (isZeroScale(x * xScale) || isZeroScale(y * yScale) || isZeroScale(z * zScale)) {
-        reportZeroScale("prdScale", 3);
-        return false;
-    }
-    xScale *= x;
-    yScale *= y;
-    zScale *= z;
-    updateScaleMode();
-    rebuildMatrix(false);
-    return true;
+    return storeAxisScales("prdScale", x * xScale, y * yScale, z * zScale);
 }
 
 void zj_MatrixAdmin::updateScaleMode() {
@@ -154,21 +129,8 @@ void zj_MatrixAdmin::rebuildMatrix(bool recompute) {
 }
 
 void zj_MatrixAdmin::VectorToHeadPitch(zj_Angle& a, const zj_Vector& v) {
-    zj_Vector d(v);
-    if (!d.normalize()) {
+    if (!zj_detail::headPitchOf(v, a.head, a.pitch))
         zj_reportError(kClass, "VectorToHeadPitch", 1, "Zero Vector Error.");
-        return;
-    }
-    // A unit y may round just past 1; asin would give NaN there.
-    a.pitch = std::asin(std::clamp(d.y, -1.0, 1.0));
-    if (std::fabs(d.z) < 1e-8) {
-        if (std::fabs(d.x) < 1e-8)
-            a.head = 0;
-        else
-            a.head = d.x > 0 ? M_PI / 2 : -M_PI / 2;
-    } else {
-        a.head = std::atan2(d.x, -d.z);
-    }
 }
 
 void zj_MatrixAdmin::vectorsToAngle(zj_Angle& a, const zj_Vector& dir, const zj_Vector& up) {
@@ -177,14 +139,7 @@ void zj_MatrixAdmin::vectorsToAngle(zj_Angle& a, const zj_Vector& dir, const zj_
     rx.setRotation(-a.pitch, 0);
     ry.setRotation(a.head, 1);
     zj_HVector u = (rx * ry) * zj_HVector(up, 0);
-    if (std::fabs(u.y) < 1e-8) {
-        if (std::fabs(u.x) < 1e-8)
-            a.bank = 0;
-        else
-            a.bank = u.x > 0 ? M_PI / 2 : -M_PI / 2;
-    } else {
-        a.bank = std::atan2(u.x, u.y);
-    }
+    a.bank = zj_detail::quadrantAngle(u.x, u.y, 1e-8);
 }
 
 void zj_MatrixAdmin::angleToVectors(zj_Vector& dir, zj_Vector& up, const zj_Angle& a) {
@@ -354,19 +309,25 @@ bool zj_MatrixAdmin::glVec(const zj_Vector& v) {
 }
 bool zj_MatrixAdmin::glVec(double x, double y, double z) { return glVec(zj_Vector(x, y, z)); }
 
+// The common end of glUpvec and loUpvec, given the unit candidate in the parent frame: refused
+// (code 2) when it is within 0.99999999 of the direction.
+bool zj_MatrixAdmin::takeUpVector(const char* method, const zj_Vector& unit) {
+    if (std::fabs(zj_dotProduct(direction, unit)) > 0.99999999) {
+        zj_reportError(kClass, method, 2, "Up Vector Parallel Error.");
+        return false;
+    }
+    upVector.zj_Vector::set(unit.x, unit.y, unit.z);
+    rebuildMatrix(true);
+    return true;
+}
+
 bool zj_MatrixAdmin::glUpvec(const zj_Vector& u) {
     zj_Vector unit(u);
     if (!unit.normalize()) {
         zj_reportError(kClass, "glUpvec", 1, "Zero-Vector Defined.");
         return false;
     }
-    if (std::fabs(zj_dotProduct(direction, unit)) > 0.99999999) {
-        zj_reportError(kClass, "glUpvec", 2, "Up Vector Parallel Error.");
-        return false;
-    }
-    upVector.zj_Vector::set(unit.x, unit.y, unit.z);
-    rebuildMatrix(true);
-    return true;
+    return takeUpVector("glUpvec", unit);
 }
 bool zj_MatrixAdmin::glUpvec(double x, double y, double z) { return glUpvec(zj_Vector(x, y, z)); }
 
@@ -376,13 +337,7 @@ bool zj_MatrixAdmin::loUpvec(const zj_Vector& u) {
         zj_reportError(kClass, "loUpvec", 1, "UpVector Undefined Error.");
         return false;
     }
-    if (std::fabs(zj_dotProduct(direction, unit)) > 0.99999999) {
-        zj_reportError(kClass, "loUpvec", 2, "Up Vector Parallel Error.");
-        return false;
-    }
-    upVector.zj_Vector::set(unit.x, unit.y, unit.z);
-    rebuildMatrix(true);
-    return true;
+    return takeUpVector("loUpvec", unit);
 }
 bool zj_MatrixAdmin::loUpvec(double x, double y, double z) { return loUpvec(zj_Vector(x, y, z)); }
 

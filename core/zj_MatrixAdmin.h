@@ -145,5 +145,9 @@ private:
     bool rotateLine(RotationKind kind, const char* method, int code, const zj_Vector& a, const zj_Vector& b,
                     double theta);
     void focusAlong(const zj_Vector& d);
+    bool takeUpVector(const char* method, const zj_Vector& unit);
     double* axisScale(int axis);
+    bool storeScale(const char* method, int code, double* target, double value);
+    bool storeAxisScales(const char* method, double x, double y, double z);
+    void scalesChanged();
 };

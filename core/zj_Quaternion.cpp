@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/detail/zj_HeadPitch.h"
 #include "core/zj_ErrorLog.h"
 
 namespace {
@@ -91,22 +92,11 @@ const zj_Matrix& zj_Quaternion::getMatrix() const {
 
 const zj_Angle& zj_Quaternion::VectorToHeadPitch(const zj_Vector& direction) {
     static zj_Angle result;
-    zj_Vector d(direction);
-    if (!d.normalize()) {
+    double head, pitch;
+    if (!zj_detail::headPitchOf(direction, head, pitch)) {
         zj_reportError("zj_Quaternion", "VectorToHeadPitch", 1, "Zero Vector Error.");
         result.set(0, 0, 0);
         return result;
-    }
-    // A unit y may round just past 1; asin would give NaN there.
-    double pitch = std::asin(std::clamp(d.y, -1.0, 1.0));
-    double head;
-    if (std::fabs(d.z) < 1e-8) {
-        if (std::fabs(d.x) < 1e-8)
-            head = 0;
-        else
-            head = d.x > 0 ? M_PI / 2 : -M_PI / 2;
-    } else {
-        head = std::atan2(d.x, -d.z);
     }
     result.set(head, pitch, 0);
     return result;
@@ -116,16 +106,7 @@ const zj_Angle& zj_Quaternion::vectorsToAngle(const zj_Vector& direction, const 
     static zj_Angle result;
     zj_Angle hp = VectorToHeadPitch(direction);
     zj_Vector u = (rotation(-hp.pitch, 1, 0, 0) * rotation(hp.head, 0, 1, 0)) * up;
-    double bank;
-    if (std::fabs(u.y) < 1e-12) {
-        if (std::fabs(u.x) < 1e-12)
-            bank = 0;
-        else
-            bank = u.x > 0 ? M_PI / 2 : -M_PI / 2;
-    } else {
-        bank = std::atan2(u.x, u.y);
-    }
-    result.set(hp.head, hp.pitch, bank);
+    result.set(hp.head, hp.pitch, zj_detail::quadrantAngle(u.x, u.y, 1e-12));
     return result;
 }
 
