@@ -4,12 +4,21 @@
 #include <cstring>
 #include <utility>
 
+#include "core/detail/zj_ColumnMatrix.h"
 #include "core/zj_Angle.h"
 #include "core/zj_ErrorLog.h"
 
 namespace {
 
 using Elements = double[4][4];
+
+// a . b as a Result (zj_Matrix as soon as either side is one): a copy of a, multiplied in place.
+template <class Result>
+Result product(const zj_OrthoMatrix& a, const zj_OrthoMatrix& b) {
+    Result r(a);
+    r *= b;
+    return r;
+}
 
 void multiply(const Elements& a, const Elements& b, Elements& out) {
     for (int i = 0; i < 4; ++i) {
@@ -251,28 +260,11 @@ bool zj_Matrix::isSingular() const {
 }
 
 zj_OrthoMatrix operator*(const zj_OrthoMatrix& a, const zj_OrthoMatrix& b) {
-    zj_OrthoMatrix r(a);
-    r *= b;
-    return r;
+    return product<zj_OrthoMatrix>(a, b);
 }
-
-zj_Matrix operator*(const zj_Matrix& a, const zj_OrthoMatrix& b) {
-    zj_Matrix r(a);
-    r *= b;
-    return r;
-}
-
-zj_Matrix operator*(const zj_OrthoMatrix& a, const zj_Matrix& b) {
-    zj_Matrix r(a);
-    r *= b;
-    return r;
-}
-
-zj_Matrix operator*(const zj_Matrix& a, const zj_Matrix& b) {
-    zj_Matrix r(a);
-    r *= b;
-    return r;
-}
+zj_Matrix operator*(const zj_Matrix& a, const zj_OrthoMatrix& b) { return product<zj_Matrix>(a, b); }
+zj_Matrix operator*(const zj_OrthoMatrix& a, const zj_Matrix& b) { return product<zj_Matrix>(a, b); }
+zj_Matrix operator*(const zj_Matrix& a, const zj_Matrix& b) { return product<zj_Matrix>(a, b); }
 
 zj_Matrix operator+(const zj_Matrix& a, const zj_OrthoMatrix& b) { return zj_Matrix(a) += b; }
 zj_Matrix operator+(const zj_OrthoMatrix& a, const zj_Matrix& b) { return zj_Matrix(a) += b; }
@@ -307,16 +299,7 @@ zj_Vector& operator*=(zj_Vector& v, const zj_OrthoMatrix& m) {
 
 zj_Vector zj_basisCoordinates(const zj_Vector& v, const zj_Vector& a, const zj_Vector& b,
                               const zj_Vector& c) {
-    zj_Matrix basis;
-    basis[0][0] = a.x;
-    basis[0][1] = b.x;
-    basis[0][2] = c.x;
-    basis[1][0] = a.y;
-    basis[1][1] = b.y;
-    basis[1][2] = c.y;
-    basis[2][0] = a.z;
-    basis[2][1] = b.z;
-    basis[2][2] = c.z;
+    zj_Matrix basis = zj_detail::columnMatrix(a, b, c);
     if (!basis.inverse()) return zj_Vector(0, 0, 0);
     zj_HVector r = basis * zj_HVector(v, 1);
     return r.getVector();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/detail/zj_ColumnMatrix.h"
 #include "core/zj_HVector.h"
 #include "core/zj_Matrix.h"
 
@@ -14,18 +15,14 @@ zj_Vector unitOrZero(const zj_Vector& v) {
     return u;
 }
 
-zj_Matrix columns(const zj_Vector& a, const zj_Vector& b, const zj_Vector& c) {
-    zj_Matrix m;
-    m[0][0] = a.x;
-    m[0][1] = b.x;
-    m[0][2] = c.x;
-    m[1][0] = a.y;
-    m[1][1] = b.y;
-    m[1][2] = c.y;
-    m[2][0] = a.z;
-    m[2][1] = b.z;
-    m[2][2] = c.z;
-    return m;
+// The system of the two crossing tests: columns d1, d2 and the unit normal n of the two
+// directions. n never lies in their plane, so the third coordinate of a solution is the
+// distance between the lines; parallel directions leave n zero and the matrix singular.
+inline zj_Matrix crossingSystem(const zj_Vector& d1, const zj_Vector& d2) {
+    zj_Vector n = zj_crossProduct(d1, d2);
+    double nn = n.squaredLength();
+    if (nn > 0) n /= std::sqrt(nn);
+    return zj_detail::columnMatrix(d1, d2, n);
 }
 
 // M . (v, 1), x, y, z.
@@ -46,16 +43,9 @@ bool zj_isSegmentCrossing(const zj_Vector& p1, const zj_Vector& p2, const zj_Vec
                           bool closed) {
     if (closed && (p1 == q1 || p1 == q2 || p2 == q1 || p2 == q2)) return true;
 
-    // Solve p1 + s (p2 - p1) + u n = q1 + t (q2 - q1) with n the unit normal of the two
-    // directions: it never lies in their plane, so crossing segments are found in every
-    // plane, and u is the distance between the two lines. Parallel directions leave n
-    // zero and the solve fails.
-    zj_Vector dp = p2 - p1;
-    zj_Vector dq = q1 - q2;
-    zj_Vector n = zj_crossProduct(dp, dq);
-    double nn = n.squaredLength();
-    if (nn > 0) n /= std::sqrt(nn);
-    zj_Matrix m = columns(dp, dq, n);
+    // Solve p1 + s (p2 - p1) + u n = q1 + t (q2 - q1): crossing segments are found in every
+    // plane, and u is the distance between the two lines.
+    zj_Matrix m = crossingSystem(p2 - p1, q1 - q2);
     if (m.inverse()) {
         zj_Vector stu = apply(m, q1 - p1);
         double s = stu.x, t = stu.y, u = stu.z;
@@ -72,15 +62,9 @@ bool zj_isSegmentCrossing(const zj_Vector& p1, const zj_Vector& p2, const zj_Vec
 }
 
 bool zj_isLineCrossing(const zj_Vector& a, const zj_Vector& b, const zj_Vector& c, const zj_Vector& d) {
-    // As in zj_isSegmentCrossing: solve a + s (b - a) + u n = c + t (d - c) with n the unit
-    // normal of the two directions, so u is the distance between the lines and skew lines
-    // are told from lines that meet. Parallel directions leave n zero and the solve fails.
-    zj_Vector da = b - a;
-    zj_Vector dc = c - d;
-    zj_Vector n = zj_crossProduct(da, dc);
-    double nn = n.squaredLength();
-    if (nn > 0) n /= std::sqrt(nn);
-    zj_Matrix m = columns(da, dc, n);
+    // Solve a + s (b - a) + u n = c + t (d - c): u, the distance between the lines, tells
+    // skew lines from lines that meet.
+    zj_Matrix m = crossingSystem(b - a, c - d);
     if (m.inverse()) return std::fabs(apply(m, c - a).z) <= 1e-8;
     return zj_isCollinear(a, b, c);
 }
@@ -185,7 +169,7 @@ bool zj_Plane::intersectLineUV(const zj_Vector& p, const zj_Vector& q, zj_Vector
                                double& u) const {
     zj_Vector c = p - q;
     if (std::fabs(zj_dotProduct(N, c)) < 1e-8) return false;
-    zj_Matrix m = columns(U, V, c);
+    zj_Matrix m = zj_detail::columnMatrix(U, V, c);
     if (!m.inverse()) return false;
     zj_Vector sut = apply(m, p - basePos);
     s = sut.x;
