@@ -94,33 +94,30 @@ void zj_Material::setShininess(double value) { setShininess(narrowShininess(valu
 
 void zj_Material::setColor(zj_Color& target, float r, float g, float b) { target.init(r, g, b, alpha); }
 
+// Each component narrowed to float first, so the float bounds decide.
+void zj_Material::setColor(zj_Color& target, double r, double g, double b) {
+    setColor(target, zj_Color::narrow(r), zj_Color::narrow(g), zj_Color::narrow(b));
+}
+
 void zj_Material::setColor(zj_Color& target, const zj_Color& color) {
     target.init(color.getR(), color.getG(), color.getB(), color.getA());
     target.setA(alpha);
 }
 
 void zj_Material::setAmbient(float r, float g, float b) { setColor(ambient, r, g, b); }
-void zj_Material::setAmbient(double r, double g, double b) {
-    setColor(ambient, zj_Color::narrow(r), zj_Color::narrow(g), zj_Color::narrow(b));
-}
+void zj_Material::setAmbient(double r, double g, double b) { setColor(ambient, r, g, b); }
 void zj_Material::setAmbient(const zj_Color& color) { setColor(ambient, color); }
 
 void zj_Material::setDiffuse(float r, float g, float b) { setColor(diffuse, r, g, b); }
-void zj_Material::setDiffuse(double r, double g, double b) {
-    setColor(diffuse, zj_Color::narrow(r), zj_Color::narrow(g), zj_Color::narrow(b));
-}
+void zj_Material::setDiffuse(double r, double g, double b) { setColor(diffuse, r, g, b); }
 void zj_Material::setDiffuse(const zj_Color& color) { setColor(diffuse, color); }
 
 void zj_Material::setEmission(float r, float g, float b) { setColor(emission, r, g, b); }
-void zj_Material::setEmission(double r, double g, double b) {
-    setColor(emission, zj_Color::narrow(r), zj_Color::narrow(g), zj_Color::narrow(b));
-}
+void zj_Material::setEmission(double r, double g, double b) { setColor(emission, r, g, b); }
 void zj_Material::setEmission(const zj_Color& color) { setColor(emission, color); }
 
 void zj_Material::setSpecular(float r, float g, float b) { setColor(specular, r, g, b); }
-void zj_Material::setSpecular(double r, double g, double b) {
-    setColor(specular, zj_Color::narrow(r), zj_Color::narrow(g), zj_Color::narrow(b));
-}
+void zj_Material::setSpecular(double r, double g, double b) { setColor(specular, r, g, b); }
 void zj_Material::setSpecular(const zj_Color& color) { setColor(specular, color); }
 
 void zj_Material::setAmbientDiffuse(float r, float g, float b) {

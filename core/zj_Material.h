@@ -65,6 +65,7 @@ public:
 
 private:
     void setColor(zj_Color& target, float r, float g, float b);
+    void setColor(zj_Color& target, double r, double g, double b);
     void setColor(zj_Color& target, const zj_Color& color);
 
     float alpha = 1.0f;

@@ -94,30 +94,30 @@ void setColorOf(std::unique_ptr<zj_Color>& slot, float r, float g, float b) {
     slot->init(r, g, b, 1.0f);
 }
 
+// r, g and b of a given colour (its a is not taken); none changes nothing.
+void setColorOf(std::unique_ptr<zj_Color>& slot, const zj_Color* color) {
+    if (color) setColorOf(slot, color->getR(), color->getG(), color->getB());
+}
+
+// The first colour that `own` finds along the parent chain, starting at m.
+const zj_Color* inheritedColor(const zj_Model* m, const zj_Color* (zj_Model::*own)() const) {
+    for (; m; m = m->getParent())
+        if (const zj_Color* c = (m->*own)()) return c;
+    return nullptr;
+}
+
 }  // namespace
 
 void zj_Model::setPointColor(float r, float g, float b) { setColorOf(pointColor, r, g, b); }
-
-void zj_Model::setPointColor(const zj_Color* color) {
-    if (color) setColorOf(pointColor, color->getR(), color->getG(), color->getB());
-}
-
+void zj_Model::setPointColor(const zj_Color* color) { setColorOf(pointColor, color); }
 const zj_Color* zj_Model::getEffectivePointColor() const {
-    for (const zj_Model* m = this; m; m = m->parent)
-        if (m->pointColor) return m->pointColor.get();
-    return nullptr;
+    return inheritedColor(this, &zj_Model::getPointColor);
 }
 
 void zj_Model::setLineColor(float r, float g, float b) { setColorOf(lineColor, r, g, b); }
-
-void zj_Model::setLineColor(const zj_Color* color) {
-    if (color) setColorOf(lineColor, color->getR(), color->getG(), color->getB());
-}
-
+void zj_Model::setLineColor(const zj_Color* color) { setColorOf(lineColor, color); }
 const zj_Color* zj_Model::getEffectiveLineColor() const {
-    for (const zj_Model* m = this; m; m = m->parent)
-        if (m->lineColor) return m->lineColor.get();
-    return nullptr;
+    return inheritedColor(this, &zj_Model::getLineColor);
 }
 
 void zj_Model::setPointSize(double size) {

@@ -3,8 +3,21 @@
 #include "core/zj_ErrorLog.h"
 
 namespace {
+
 constexpr double kPi = 3.14159265358979323846;
+
+// The perspective setters: an accepted value is stored; a refused one (NaN included, since
+// every test is written as a positive range) is reported with code 1 and the old one kept.
+bool store(double& member, double value, bool accepted, const char* method, const char* message) {
+    if (!accepted) {
+        zj_reportError("zj_Perspective", method, 1, message);
+        return false;
+    }
+    member = value;
+    return true;
 }
+
+}  // namespace
 
 // ---- zj_Projection ----
 
@@ -47,30 +60,15 @@ zj_Perspective& zj_Perspective::operator=(const zj_Perspective& other) {
 }
 
 bool zj_Perspective::setFovy(double value) {
-    if (!(value > 0.0 && value <= kPi)) {
-        zj_reportError("zj_Perspective", "setFovy", 1, "Fovy Angle Error.");
-        return false;
-    }
-    fovy = value;
-    return true;
+    return store(fovy, value, value > 0.0 && value <= kPi, "setFovy", "Fovy Angle Error.");
 }
 
 bool zj_Perspective::setNear(double value) {
-    if (!(value > 0.0)) {
-        zj_reportError("zj_Perspective", "setNear", 1, "Near Plane Distance Error.");
-        return false;
-    }
-    nearPlane = value;
-    return true;
+    return store(nearPlane, value, value > 0.0, "setNear", "Near Plane Distance Error.");
 }
 
 bool zj_Perspective::setFar(double value) {
-    if (!(value > 0.0)) {
-        zj_reportError("zj_Perspective", "setFar", 1, "Far Plane Distance Error.");
-        return false;
-    }
-    farPlane = value;
-    return true;
+    return store(farPlane, value, value > 0.0, "setFar", "Far Plane Distance Error.");
 }
 
 bool zj_Perspective::setAll(double fovyValue, double nearValue, double farValue) {

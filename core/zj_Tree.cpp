@@ -216,24 +216,22 @@ zj_TreeNode* zj_Tree::copySubtree(zj_TreeNode* parent, const zj_TreeNode* source
     return top;
 }
 
-void zj_Tree::shiftForward(int count, zj_TreeNode* node) {
-    if (count == 0 || !containsNode(node) || node == root) return;
-    std::vector<zj_TreeNode*>& siblings = node->parent->children;
-    long n = node->parent->findChild(node);
-    if (n < 0) return;
-    siblings.erase(siblings.begin() + n);
-    long at = (count < 0 || count > n) ? 0 : n - count;
-    siblings.insert(siblings.begin() + at, node);
-}
+void zj_Tree::shiftForward(int count, zj_TreeNode* node) { shiftAmongSiblings(node, count, true); }
 
-void zj_Tree::shiftBackward(int count, zj_TreeNode* node) {
+void zj_Tree::shiftBackward(int count, zj_TreeNode* node) { shiftAmongSiblings(node, count, false); }
+
+void zj_Tree::shiftAmongSiblings(zj_TreeNode* node, int count, bool towardFront) {
     if (count == 0 || !containsNode(node) || node == root) return;
     std::vector<zj_TreeNode*>& siblings = node->parent->children;
     long n = node->parent->findChild(node);
     if (n < 0) return;
     siblings.erase(siblings.begin() + n);
     long others = long(siblings.size());
-    long at = (count >= 0 && n + long(count) <= others) ? n + count : others;
+    long at;
+    if (towardFront)
+        at = (count < 0 || count > n) ? 0 : n - count;
+    else
+        at = (count >= 0 && n + long(count) <= others) ? n + count : others;
     siblings.insert(siblings.begin() + at, node);
 }
 

@@ -150,6 +150,8 @@ private:
     void eraseNode(zj_TreeNode* node);
     void deleteAllNodes();
     static void setSubtreeDepth(zj_TreeNode* node, int depth);
+    // shiftForward (towardFront) and shiftBackward.
+    void shiftAmongSiblings(zj_TreeNode* node, int count, bool towardFront);
 
     NodeList nodes;  // creation order, owning
     std::unordered_map<const zj_TreeNode*, NodeList::iterator> index;
