@@ -19,4 +19,14 @@ void forEachTruncation(const Sequence& whole, Check check) {
     }
 }
 
+// The same over the prefixes of `whole` that end just after a line break (the whole text
+// too when it ends with one), for files too large to cut at every byte.
+template <class Check>
+void forEachLineTruncation(const std::string& whole, Check check) {
+    for (std::size_t at = whole.find('\n'); at != std::string::npos; at = whole.find('\n', at + 1)) {
+        SCOPED_TRACE("cut after byte " + std::to_string(at + 1) + " of " + std::to_string(whole.size()));
+        check(whole.substr(0, at + 1));
+    }
+}
+
 }  // namespace zjtest

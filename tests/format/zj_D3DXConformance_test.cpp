@@ -289,12 +289,12 @@ TEST(ZjD3DXConformance, EveryLineTruncationOfARealFileReadsSafely) {
     const std::string text = whole.str();
     zj_TestFolder dir;
     int successes = 0;
-    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+    zjtest::forEachLineTruncation(text, [&](const std::string& cut) {
         zj_IndexFaceSet mesh;
-        if (!mesh.loadD3DX(dir.write("cut.x", text.substr(0, at + 1)), "", 1)) continue;
+        if (!mesh.loadD3DX(dir.write("cut.x", cut), "", 1)) return;
         ++successes;
         for (int v : mesh.getFaceIndexArray()) ASSERT_TRUE(v >= 0 && v < mesh.getVertexCount());
-    }
+    });
     // Once the face list is complete, the open blocks at the end do not matter.
     EXPECT_GT(successes, 0);
 }
