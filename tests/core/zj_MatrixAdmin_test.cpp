@@ -407,13 +407,7 @@ TEST(ZjMatrixAdmin, SettingDirectionAndUpVector) {
 }
 
 TEST(ZjMatrixAdmin, OrientationRefusals) {
-    struct Case {
-        const char* name;
-        std::function<bool(zj_MatrixAdmin&)> op;
-        const char* method;
-        int code;
-        const char* message;
-    };
+    using Case = zj_RefusedCall<zj_MatrixAdmin>;
     const Case cases[] = {
         {"glFocus at the position", [](zj_MatrixAdmin& m) { return m.glFocus(3, 0, 5e-7); }, "glFocus", 1,
          "Zero-Vector Defined."},
@@ -440,7 +434,7 @@ TEST(ZjMatrixAdmin, OrientationRefusals) {
         m.glSetPosition(3, 0, 0);
         Snapshot before(m);
         bool result = true;
-        std::string log = zj_captureLog([&] { result = c.op(m); });
+        std::string log = zj_captureLog([&] { result = c.call(m); });
         EXPECT_FALSE(result);
         EXPECT_EQ(log, report(c.method, c.code, c.message));
         before.expectSame(m);
