@@ -20,6 +20,15 @@ Result product(const zj_OrthoMatrix& a, const zj_OrthoMatrix& b) {
     return r;
 }
 
+// The right-handed turn by (c, s) = (cos, sin) from axis i toward axis j, written into an
+// identity: about x it turns y toward z, about y z toward x, about z x toward y.
+inline void turnPlane(Elements& m, int i, int j, double c, double s) {
+    m[i][i] = c;
+    m[i][j] = -s;
+    m[j][i] = s;
+    m[j][j] = c;
+}
+
 void multiply(const Elements& a, const Elements& b, Elements& out) {
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
@@ -115,24 +124,9 @@ void zj_OrthoMatrix::setRotation(double angle, int axis) {
     init();
     double c = std::cos(angle), s = std::sin(angle);
     switch (axis) {
-    case 0:
-        m[1][1] = c;
-        m[1][2] = -s;
-        m[2][1] = s;
-        m[2][2] = c;
-        break;
-    case 1:
-        m[0][0] = c;
-        m[0][2] = s;
-        m[2][0] = -s;
-        m[2][2] = c;
-        break;
-    case 2:
-        m[0][0] = c;
-        m[0][1] = -s;
-        m[1][0] = s;
-        m[1][1] = c;
-        break;
+    case 0: turnPlane(m, 1, 2, c, s); break;
+    case 1: turnPlane(m, 2, 0, c, s); break;
+    case 2: turnPlane(m, 0, 1, c, s); break;
     default: break;
     }
 }

@@ -92,32 +92,30 @@ void zj_ClipBox::setAll(double l, double r, double b, double t, double n, double
     farPlane = f;
 }
 
-void zj_ClipBox::copyValues(const zj_ClipBox& other) {
+zj_ClipBox::zj_ClipBox(int mode, const zj_ClipBox& other)
+    : zj_ClipBox(mode, other.left, other.right, other.bottom, other.top, other.nearPlane, other.farPlane) {}
+
+void zj_ClipBox::assign(int mode, const zj_ClipBox& other) {
+    setMode(mode);
     setAll(other.left, other.right, other.bottom, other.top, other.nearPlane, other.farPlane);
 }
 
 zj_Frustum::zj_Frustum(double l, double r, double b, double t, double n, double f)
     : zj_ClipBox(ZJ_PROJECTION_FRUSTUM, l, r, b, t, n, f) {}
 
-zj_Frustum::zj_Frustum(const zj_Frustum& other) : zj_ClipBox(ZJ_PROJECTION_FRUSTUM, 0, 0, 0, 0, 0, 0) {
-    copyValues(other);
-}
+zj_Frustum::zj_Frustum(const zj_Frustum& other) : zj_ClipBox(ZJ_PROJECTION_FRUSTUM, other) {}
 
 zj_Frustum& zj_Frustum::operator=(const zj_Frustum& other) {
-    setMode(ZJ_PROJECTION_FRUSTUM);
-    copyValues(other);
+    assign(ZJ_PROJECTION_FRUSTUM, other);
     return *this;
 }
 
 zj_Ortho::zj_Ortho(double l, double r, double b, double t, double n, double f)
     : zj_ClipBox(ZJ_PROJECTION_ORTHO, l, r, b, t, n, f) {}
 
-zj_Ortho::zj_Ortho(const zj_Ortho& other) : zj_ClipBox(ZJ_PROJECTION_ORTHO, 0, 0, 0, 0, 0, 0) {
-    copyValues(other);
-}
+zj_Ortho::zj_Ortho(const zj_Ortho& other) : zj_ClipBox(ZJ_PROJECTION_ORTHO, other) {}
 
 zj_Ortho& zj_Ortho::operator=(const zj_Ortho& other) {
-    setMode(ZJ_PROJECTION_ORTHO);
-    copyValues(other);
+    assign(ZJ_PROJECTION_ORTHO, other);
     return *this;
 }

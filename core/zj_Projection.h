@@ -92,7 +92,9 @@ public:
 
 protected:
     zj_ClipBox(int mode, double left, double right, double bottom, double top, double near, double far);
-    void copyValues(const zj_ClipBox& other);
+    // The copies of zj_Frustum and zj_Ortho: their own mode (and kind), the other's six values.
+    zj_ClipBox(int mode, const zj_ClipBox& other);
+    void assign(int mode, const zj_ClipBox& other);
 
 private:
     double left, right, bottom, top, nearPlane, farPlane;
