@@ -250,13 +250,28 @@ void zj_D3DXAnimation::bindWholeMesh(zj_TreeNode* node, int vertexCount) {
 void zj_D3DXAnimation::buildWeightTable(const zj_D3DXMesh* mesh) {
     if (!mesh) return;
     vertexWeights.resize(size_t(std::max(0, mesh->getOutputVertexCount())));
+    // The output vertex that entry k of a record weights, or -1 when it weights none.
+    auto vertexOf = [&](const zj_D3DXSkinWeight& w, int k) {
+        const int j = mesh->getNewIndex(w.getIndex(k));
+        const bool kept = j >= 0 && size_t(j) < vertexWeights.size() && w.getWeight(k) > 1e-8;
+        return kept ? j : -1;
+    };
+    // Counted first, so every vertex's list is sized once.
+    std::vector<size_t> added(vertexWeights.size(), 0);
+    for (const auto& frame : frames)
+        if (const zj_D3DXSkinWeight* w = frame->getSkinWeight())
+            for (int k = 0; k < w->getCount(); ++k)
+                if (const int j = vertexOf(*w, k); j >= 0) ++added[size_t(j)];
+    for (size_t j = 0; j < added.size(); ++j)
+        if (added[j]) vertexWeights[j].reserve(vertexWeights[j].size() + added[j]);
+
     for (const auto& frame : frames) {
         const zj_D3DXSkinWeight* w = frame->getSkinWeight();
         if (!w) continue;
         for (int k = 0; k < w->getCount(); ++k) {
-            int j = mesh->getNewIndex(w->getIndex(k));
-            double weight = w->getWeight(k);
-            if (j < 0 || size_t(j) >= vertexWeights.size() || !(weight > 1e-8)) continue;
+            const int j = vertexOf(*w, k);
+            if (j < 0) continue;
+            const double weight = w->getWeight(k);
             zj_D3DXBoneWeight pair;
             pair.setFrame(frame.get());
             pair.setWeight(weight);
