@@ -17,7 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/host/Deadline.h"
+#include "tests/zj_Deadline.h"
 
 // In a child between fork and exec: ask for SIGKILL when the test program ends, however it
 // ends. If it has already gone (the parent changed before the request took hold), end now.

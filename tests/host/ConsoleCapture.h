@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include "tests/host/Deadline.h"
+#include "tests/zj_Deadline.h"
 
 // Sends everything written to one of the process's console streams (fd 1 or 2) into a
 // temporary file while the object lives, so tests can read what the host's threads print.

@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 #include "tests/host/ChildProcess.h"
-#include "tests/host/Deadline.h"
+#include "tests/zj_Deadline.h"
 #include "tests/host/TcpTable.h"
 
 // Last: Xlib's macros (None, True, Status) would clash with headers included after it.

@@ -21,7 +21,7 @@
 
 #include "host/CGameServer.h"
 #include "tests/host/ChildProcess.h"
-#include "tests/host/Deadline.h"
+#include "tests/zj_Deadline.h"
 #include "tests/host/TestClient.h"
 
 namespace {

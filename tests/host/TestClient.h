@@ -14,7 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "tests/host/Deadline.h"
+#include "tests/zj_Deadline.h"
 #include "tests/host/TcpTable.h"
 
 // An IPv4 socket address; `address` in host byte order (INADDR_LOOPBACK, INADDR_ANY).

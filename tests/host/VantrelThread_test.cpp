@@ -11,7 +11,7 @@
 
 #include "platform/zj_Thread.h"
 #include "tests/host/ConsoleCapture.h"
-#include "tests/host/Deadline.h"
+#include "tests/zj_Deadline.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "tests/host/Deadline.h"
+#include "tests/zj_Deadline.h"
 
 namespace {
 
