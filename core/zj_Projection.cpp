@@ -95,9 +95,13 @@ void zj_ClipBox::setAll(double l, double r, double b, double t, double n, double
 zj_ClipBox::zj_ClipBox(int mode, const zj_ClipBox& other)
     : zj_ClipBox(mode, other.left, other.right, other.bottom, other.top, other.nearPlane, other.farPlane) {}
 
+void zj_ClipBox::setAll(const zj_ClipBox& other) {
+    setAll(other.left, other.right, other.bottom, other.top, other.nearPlane, other.farPlane);
+}
+
 void zj_ClipBox::assign(int mode, const zj_ClipBox& other) {
     setMode(mode);
-    setAll(other.left, other.right, other.bottom, other.top, other.nearPlane, other.farPlane);
+    setAll(other);
 }
 
 zj_Frustum::zj_Frustum(double l, double r, double b, double t, double n, double f)

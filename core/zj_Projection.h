@@ -13,9 +13,9 @@ enum zj_ProjectionMode {
 // Small value types that a scene copies into its own members. No virtual functions.
 //
 // Besides the mode, which setMode may change freely, every projection knows the class it
-// really is (getKind, fixed at construction). A scene copies a projection only when mode and
-// kind agree, so a plain projection set to the perspective mode is never read as a larger
-// object.
+// really is (getKind, fixed at construction). A scene reads a projection only as a class its
+// kind allows (a frustum and an ortho share their six values), so a plain projection set to the
+// perspective mode is never read as a larger object.
 class zj_Projection : public zj_BaseObject {
 public:
     explicit zj_Projection(int mode = ZJ_PROJECTION_NONE);
@@ -82,6 +82,9 @@ public:
     void setNear(double v) { nearPlane = v; }
     void setFar(double v) { farPlane = v; }
     void setAll(double left, double right, double bottom, double top, double near, double far);
+    // The other box's six values; mode, number and kind stay this object's own, so a scene's
+    // ortho can take a frustum's values and remain an ortho.
+    void setAll(const zj_ClipBox& other);
 
     double getLeft() const { return left; }
     double getRight() const { return right; }

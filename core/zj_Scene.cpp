@@ -83,20 +83,27 @@ void zj_SceneBase::setCamera(zj_Model* model) { camera = model ? model : &intern
 void zj_SceneBase::setProjection(const zj_Projection* p) {
     if (!p) return;
     ++projectionStamp;
-    // Only the object's real class says how large it is; a mode alone could be set on any
-    // projection.
-    if (p->getMode() != p->getKind()) return;
-    switch (p->getKind()) {
+    // The mode picks the member; the object's real class says what may be read from it. A
+    // frustum and an ortho hold the same six values, so either fills either member. Anything
+    // smaller than its mode needs (a plain projection, a perspective given a clip-box mode)
+    // changes nothing, and a clip box given the perspective mode is refused too: its values
+    // are no field of view.
+    const int kind = p->getKind();
+    const bool clipBox = kind == ZJ_PROJECTION_FRUSTUM || kind == ZJ_PROJECTION_ORTHO;
+    switch (p->getMode()) {
     case ZJ_PROJECTION_PERSPECTIVE:
+        if (kind != ZJ_PROJECTION_PERSPECTIVE) return;
         perspective = *static_cast<const zj_Perspective*>(p);
         projection = &perspective;
         break;
     case ZJ_PROJECTION_FRUSTUM:
-        frustum = *static_cast<const zj_Frustum*>(p);
+        if (!clipBox) return;
+        frustum.setAll(*static_cast<const zj_ClipBox*>(p));
         projection = &frustum;
         break;
     case ZJ_PROJECTION_ORTHO:
-        ortho = *static_cast<const zj_Ortho*>(p);
+        if (!clipBox) return;
+        ortho.setAll(*static_cast<const zj_ClipBox*>(p));
         projection = &ortho;
         break;
     default: break;

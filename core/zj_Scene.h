@@ -45,10 +45,12 @@ public:
     const std::vector<zj_Model*>& getOverlayList() const { return overlayList; }
     int getSceneID() const { return sceneID; }
 
-    // Copies a perspective, frustum or ortho projection into the scene's own member of that
-    // kind and makes it current; the validating setters apply to a perspective. A projection
-    // whose mode does not match the class it really is (see zj_Projection::getKind), and one
-    // of mode 0 or an unknown mode, changes nothing. Every non-null argument raises the stamp.
+    // By the argument's mode (1 perspective, 2 frustum, 3 ortho) copies it into the scene's own
+    // member of that mode and makes that member current; the validating setters apply to a
+    // perspective. A frustum and an ortho serve either clip-box mode, since both hold the same
+    // six values. A projection whose real class (see zj_Projection::getKind) is not one its
+    // mode can be read from, and one of mode 0 or an unknown mode, changes nothing. Every
+    // non-null argument raises the stamp.
     void setProjection(const zj_Projection* projection);
     // The current projection: one of the three members below.
     const zj_Projection* getProjection() const { return projection; }

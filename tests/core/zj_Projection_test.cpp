@@ -122,6 +122,21 @@ TEST(ZjFrustum, StoresAnyValuesAndCopiesRestoreModeAndNumber) {
     EXPECT_DOUBLE_EQ(other.getFar(), 7);
 }
 
+TEST(ZjOrtho, TakesAFrustumsValuesAndStaysAnOrtho) {
+    zj_Frustum frustum(1, 2, 3, 4, 5, 6);
+    zj_Ortho ortho;
+    ortho.setAll(frustum);
+    EXPECT_EQ(ortho.getMode(), ZJ_PROJECTION_ORTHO);
+    EXPECT_EQ(ortho.getObjectType(), ZJ_ORTHO);
+    EXPECT_EQ(ortho.getKind(), ZJ_PROJECTION_ORTHO);
+    EXPECT_DOUBLE_EQ(ortho.getLeft(), 1);
+    EXPECT_DOUBLE_EQ(ortho.getRight(), 2);
+    EXPECT_DOUBLE_EQ(ortho.getBottom(), 3);
+    EXPECT_DOUBLE_EQ(ortho.getTop(), 4);
+    EXPECT_DOUBLE_EQ(ortho.getNear(), 5);
+    EXPECT_DOUBLE_EQ(ortho.getFar(), 6);
+}
+
 TEST(ZjFog, ReportsAChangeOncePerSetter) {
     zj_Fog fog;
     EXPECT_EQ(fog.getMode(), 3);

@@ -167,6 +167,85 @@ TEST(ZjScene, SetProjectionCopiesByTheRealKind) {
     EXPECT_EQ(scene.getProjectionStamp(), 5);
 }
 
+// A frustum and an ortho hold the same six values, so the mode alone picks the member they
+// fill; a projection whose class is smaller than its mode needs changes nothing.
+struct ProjectionCase {
+    const char* name;
+    int kind;     // class of the argument: 0 plain, 1 perspective, 2 frustum, 3 ortho
+    int mode;     // the mode it is given before the call
+    int current;  // mode of the scene's projection afterwards
+    bool copied;  // the argument's six values 1 ... 6 are in that member
+};
+const ProjectionCase kProjectionCases[] = {
+    {"a frustum of mode 3 fills the ortho", 2, 3, 3, true},
+    {"an ortho of mode 2 fills the frustum", 3, 2, 2, true},
+    {"a frustum of its own mode", 2, 2, 2, true},
+    {"an ortho of its own mode", 3, 3, 3, true},
+    {"a plain projection of mode 1 is refused", 0, 1, 1, false},
+    {"a plain projection of mode 2 is refused", 0, 2, 1, false},
+    {"a plain projection of mode 3 is refused", 0, 3, 1, false},
+    {"a perspective of mode 2 is refused", 1, 2, 1, false},
+    {"a perspective of mode 3 is refused", 1, 3, 1, false},
+    {"a frustum of mode 1 is not read as a perspective", 2, 1, 1, false},
+    {"an ortho of mode 0 changes nothing", 3, 0, 1, false},
+    {"a frustum of an unknown mode changes nothing", 2, 7, 1, false},
+};
+
+TEST(ZjScene, SetProjectionFillsTheMemberOfTheModeFromEitherClipBox) {
+    for (const ProjectionCase& c : kProjectionCases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        zj_Scene scene;
+        zj_Projection plain;
+        zj_Perspective perspective(1.0, 2.0, 3.0);
+        zj_Frustum frustum(1.0, 2.0, 3.0, 4.0, 5.0, 6.0);
+        zj_Ortho ortho(1.0, 2.0, 3.0, 4.0, 5.0, 6.0);
+        zj_Projection* const byKind[] = {&plain, &perspective, &frustum, &ortho};
+        zj_Projection* argument = byKind[c.kind];
+        argument->setMode(c.mode);
+        scene.setProjection(argument);
+        EXPECT_EQ(scene.getProjectionStamp(), 1);
+        EXPECT_EQ(log.take(), "");
+
+        const zj_Projection* current = scene.getProjection();
+        const zj_ClipBox* box = nullptr;
+        switch (c.current) {
+        case 1: EXPECT_EQ(current, &scene.getPerspective()); break;
+        case 2:
+            EXPECT_EQ(current, &scene.getFrustum());
+            box = &scene.getFrustum();
+            break;
+        case 3:
+            EXPECT_EQ(current, &scene.getOrtho());
+            box = &scene.getOrtho();
+            break;
+        }
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->getMode(), c.current);
+        EXPECT_EQ(current->getObjectType(), ZJ_PROJECTION + c.current);
+        EXPECT_EQ(current->getKind(), c.current);
+
+        if (c.copied) {
+            ASSERT_NE(box, nullptr);
+            EXPECT_DOUBLE_EQ(box->getLeft(), 1.0);
+            EXPECT_DOUBLE_EQ(box->getRight(), 2.0);
+            EXPECT_DOUBLE_EQ(box->getBottom(), 3.0);
+            EXPECT_DOUBLE_EQ(box->getTop(), 4.0);
+            EXPECT_DOUBLE_EQ(box->getNear(), 5.0);
+            EXPECT_DOUBLE_EQ(box->getFar(), 6.0);
+        } else {
+            // Nothing was copied anywhere: every member keeps its initial values.
+            EXPECT_DOUBLE_EQ(scene.getPerspective().getFovy(), zj_Perspective::kDefaultFovy);
+            EXPECT_DOUBLE_EQ(scene.getPerspective().getNear(), zj_Perspective::kDefaultNear);
+            EXPECT_DOUBLE_EQ(scene.getPerspective().getFar(), zj_Perspective::kDefaultFar);
+            EXPECT_DOUBLE_EQ(scene.getFrustum().getLeft(), -10);
+            EXPECT_DOUBLE_EQ(scene.getFrustum().getFar(), 6000);
+            EXPECT_DOUBLE_EQ(scene.getOrtho().getLeft(), -500);
+            EXPECT_DOUBLE_EQ(scene.getOrtho().getFar(), 10000);
+        }
+    }
+}
+
 TEST(ZjScene, BackgroundAndBlend) {
     LogCapture log;
     zj_Scene scene;
