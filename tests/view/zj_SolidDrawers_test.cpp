@@ -137,6 +137,8 @@ TEST(ZjSolidFaceRoute, PerLoopMaterialsSkipModeThreeAndFallBackOutsideThePalette
         {"no IDs: the model material", 1, -1, 1, -1, kBlue, kBlue},
         {"palette entries 1 and 0", 1, 1, 1, 0, kGreen, kRed},
         {"an ID past the palette is the model material", 1, 7, 1, 1, kBlue, kGreen},
+        {"an ID equal to the palette size is the model material", 1, 2, 1, 1, kBlue, kGreen},
+        {"an ID one below the palette size is its last entry", 1, 1, 1, 2, kGreen, kBlue},
         {"mode 3 is not drawn", 1, 0, 3, 1, kRed, kBlack},
         {"other modes take the model material", 2, 1, 1, 1, kBlue, kGreen},
     };
