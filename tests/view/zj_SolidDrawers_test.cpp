@@ -343,3 +343,55 @@ TEST(ZjSolidLineRoute, EdgesStraightOrCurvedByColourAndPickName) {
     EXPECT_EQ(result.getType(0), ZJ_EDGE);
     EXPECT_NE(result.getID(0), top->getID());
 }
+
+// The strip of a curved edge runs through all division + 1 samples, so its last segment
+// reaches the end vertex; stopping one sample short would leave that segment undrawn (and,
+// for a single division, draw nothing). Checked at the middle of the last segment in the
+// single-colour, per-edge colour and picking routes.
+TEST(ZjSolidLineRoute, ACurvedEdgeIsDrawnUpToItsEndVertex) {
+    GLTestView view(128, 128);
+    SolidScene s({{-20, 0, 0}, {20, 0, 0}, {0, -20, 0}}, {{1, 3, 2}}, 2);
+    s.model.setLineWidth(3);
+    s.model.setLineColor(0, 1, 0);
+    s.solid.addPaletteMaterial(ambient(1, 0, 0));
+    s.solid.addPaletteMaterial(ambient(0, 0, 1));  // palette mode 2
+    view.view->setScene(&s.scene);
+    zj_Edge* top = nullptr;
+    for (zj_Edge* e = s.solid.getNextEdge(nullptr); e; e = s.solid.getNextEdge(e)) {
+        const zj_Vector a = e->getLeftHalf()->getVertex()->getPosition();
+        const zj_Vector b = e->getRightHalf()->getVertex()->getPosition();
+        if (a.y == 0 && b.y == 0) top = e;
+    }
+    ASSERT_NE(top, nullptr);
+    top->material().setMaterialID(1);
+
+    for (int division : {1, 3, 8}) {
+        SCOPED_TRACE(division);
+        Arc arc;
+        arc.setDivision(division);
+        top->setCurve(&arc);
+        const zj_Vector from = arc.getPosition(double(division - 1) / division);
+        const zj_Vector end = arc.getPosition(1);
+        const double x = (from.x + end.x) / 2, y = (from.y + end.y) / 2;
+
+        s.model.setMaterialSource(1);
+        ASSERT_TRUE(view.capture());
+        EXPECT_TRUE(near(at(view, x, y), kGreen, 60)) << "single colour: " << at(view, x, y);
+
+        s.model.setMaterialSource(2);
+        ASSERT_TRUE(view.capture());
+        EXPECT_TRUE(near(at(view, x, y), kBlue, 60)) << "per edge: " << at(view, x, y);
+        // Only the curved edge lights that pixel: hidden, it leaves it dark.
+        top->material().setMaterialMode(3);
+        ASSERT_TRUE(view.capture());
+        EXPECT_TRUE(near(at(view, x, y), kBlack)) << "hidden: " << at(view, x, y);
+        top->material().setMaterialMode(1);
+
+        zj_PickResult result;
+        Pixel p = windowPixel(view, x, y);
+        view.view->pick(&result, 3, p.x, p.y);
+        EXPECT_EQ(result.getSize(), 1);
+        EXPECT_TRUE(hasHit(result, &s.model, top->getID(), ZJ_EDGE));
+        top->setCurve(nullptr);
+    }
+}
