@@ -25,10 +25,17 @@ double zj_snapToZero(double value);
 // the joint models from a frame. The joint models belong to the motion: they die with
 // clear() or the destructor, so take them out of any scene first.
 //
-// The file is treated as hostile: a section that stops short (a joint without OFFSET or
-// CHANNELS line, missing "Frames" or "Frame Time", fewer frame lines than frames, a frame
-// line with fewer values than channels, a value that is not a finite number, a frame count
-// out of proportion to the file) fails the read and leaves the motion empty.
+// The file is treated as hostile; nothing is reported to the error log. readFile is false,
+// and the motion left empty, for:
+// - a file that cannot be opened;
+// - a HIERARCHY section that stops short or is broken: a MOTION line straight after the
+//   HIERARCHY line, a JOINT or End Site outside every open block, a joint with no OFFSET
+//   line of three finite numbers after it, a ROOT or JOINT with no CHANNELS line after it;
+// - a MOTION section without "Frames" or "Frame Time", a negative frame count, fewer frame
+//   lines than frames, a frame line with fewer values than channels, a value (the frame
+//   time included) that is not a finite number, or a frame count out of proportion to the
+//   file.
+// A file with neither section reads as an empty motion (true, no joints, no frames).
 class zj_BVHMotion : public zj_ParserBase {
 public:
     // Channel codes, in the order of the values on a frame line.
@@ -42,8 +49,8 @@ public:
     // Frame time 0.033, frame 0, no frames; deletes the joint models and empties all lists.
     void clear();
 
-    // False when the file cannot be opened or a HIERARCHY or MOTION section is malformed;
-    // the motion is then empty. A file with neither section reads as an empty motion.
+    // False, with the motion empty, for the causes listed above the class. A file with
+    // neither section reads as an empty motion.
     bool readFile(const std::string& fileName);
 
     // Applies currentFrame to every joint, then advances it (wrapping to 0 after the last

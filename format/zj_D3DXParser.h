@@ -38,7 +38,19 @@ public:
     void setIFSTexture(zj_IFSTexture* texture);
 
     // checkHeader, then readBlocks. `materialIndex` < 0 delivers every face; `buildFlag` is
-    // passed to buildFromLists.
+    // passed to buildFromLists. False for:
+    // - a file that cannot be opened, or a first line that fails checkHeader (binary and
+    //   compressed .x files fail here);
+    // - a "}" that would close the root, or blocks nested deeper than 1000 levels;
+    // - a failing block body: a FrameTransformMatrix at the top level or with a bad value,
+    //   a chosen Mesh at the top level, a bad count, vertex, face or texture coordinate
+    //   (zj_D3DXMesh), a face of other than 3 or 4 corners, a material index outside the
+    //   material count, a bad SkinWeights or AnimationKey body (zj_D3DXAnimation);
+    // - no Mesh block, or none of the wanted name;
+    // - a refused build: a face index naming no vertex leaves no output vertices, which a
+    //   face set and a solid refuse (zj_IndexFaceSet::buildFromLists).
+    // A failure can leave the controller with part of the file's frames, weights and keys.
+    // A material index no face has delivers no faces: true, and a face set keeps its mesh.
     bool readD3DXFile(const std::string& fileName, const std::string& wantedMesh, int materialIndex,
                       int buildFlag);
 

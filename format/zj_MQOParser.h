@@ -47,12 +47,23 @@ public:
     void setMaterialMode(bool on) { materialMode = on; }
 
     // `materialFilter` < 0 keeps every face, otherwise only faces of that material index.
-    // `buildFlag` is passed to buildFromLists. prepareBuild runs only after the whole document
-    // was read and checked, so a failed read leaves a target untouched. False for no target,
-    // both textures set, a missing file or wrong header lines (file form only), a negative
-    // vertex or face count, a vertex chunk closed with another number of positions than its
-    // count or still open at the end, a "}" with no chunk open, a line that does not parse (a face of other than 3 or 4 corners included), a face
-    // index naming no vertex read, chunks nested beyond 1000 levels, or a refused build.
+    // `buildFlag` is passed to buildFromLists. Nothing is reported to the error log.
+    // prepareBuild runs only after the whole document was read and checked, so a failed
+    // read leaves a target untouched. False for:
+    // - no target, or both textures set;
+    // - a file that cannot be opened, or first two lines other than "Metasequoia Document"
+    //   and "Format Text Ver 1.0" (file form only; "Ver 1.1" files fail here);
+    // - a negative vertex or face count;
+    // - a vertex chunk closed with another number of positions than its count;
+    // - a document that ends inside the named Object (its vertex or face chunk included)
+    //   or inside a Material chunk, or a "}" with no chunk open;
+    // - a vertex, face or material line that does not parse, a face of other than 3 or 4
+    //   corners included;
+    // - a face index naming no vertex read;
+    // - chunks nested beyond 1000 levels;
+    // - a refused build (zj_IndexFaceSet::buildFromLists).
+    // A document without the named object delivers no faces: true, and a face set keeps its
+    // mesh (its palette takes the document's materials).
     bool readMQOFile(const std::string& fileName, const std::string& objectName, int materialFilter,
                      int buildFlag);
     // The same over a zero-terminated document in memory; no header lines are needed.

@@ -156,14 +156,21 @@ public:
 
     // ---- Image files -------------------------------------------------------------------
     // BMP: depths 1, 4, 8 (palette), 24 and 32 (fourth byte = 255 - alpha), uncompressed,
-    // with an info header of 16 bytes (OS/2 2.x) or more (the palette follows it; the 12-byte
-    // core header is refused); rows bottom-up from
-    // the data offset. A width of 0 or less, or rows beyond the end of the file, give 2; a
-    // picture beyond the buffer bound gives 3 before anything is allocated. A height of 0 or
-    // less (top-down file) gives 0 and an empty image. A palette index beyond the palette
-    // reads as opaque black. An empty name gives 0 and an empty image; a missing file gives
-    // 2 (the signature test comes first). The image is cleared first, so a failure leaves it
-    // empty or partly decoded.
+    // with an info header of 16 bytes (OS/2 2.x) or more (the palette follows it); rows
+    // from the data offset, bottom-up, or top-down when the height is negative (such a file
+    // reads like a bottom-up one). A palette index beyond the palette reads as opaque black.
+    // Results:
+    // - 0 and an empty image for an empty name;
+    // - 2 for a missing file or one not led by "BM" (the signature test comes first);
+    // - 2 for a file cut inside its headers, the 12-byte core header, a width of 0 or less,
+    //   a depth other than 1, 4, 8, 24 and 32 (16-bit files), any compression (RLE, bit
+    //   fields), a data offset before the palette or beyond the file, or rows beyond the
+    //   end of the file;
+    // - 3 for a picture beyond the buffer bound (before anything is allocated) or out of
+    //   memory;
+    // - a height of 0 gives no pixels.
+    // The image is cleared first, so a failure leaves it empty or partly decoded (rows not
+    // read are zero). Nothing is reported to the error log.
     int readBMPFile(const std::string& fileName);
     // A whole BMP file in memory. The form without a size trusts the bytes to hold the whole
     // file; the sized form never reads beyond size bytes. Null bytes give 0, empty image.
@@ -174,12 +181,18 @@ public:
 
     // PNG: 8-bit RGB, RGBA, grey, palette and 1-bit grey, interlaced or not; transparency
     // chunks are not applied and a palette index beyond the palette reads as opaque black.
-    // 16-bit files give 2 with the image unchanged; other formats give 2 with an all-zero
-    // image of the file's size; a picture beyond the buffer bound or the pixel bound
-    // (setMaxPixels) gives 3 with the image unchanged, and libpng's allocation for any one
-    // chunk is bounded (kMaxPngChunkBytes). A missing file
-    // gives 1; null bytes, fewer than four or another signature give 2. The sized memory form
-    // never reads beyond size bytes; the other trusts the bytes to hold the whole file.
+    // libpng's allocation for any one chunk is bounded (kMaxPngChunkBytes). Results:
+    // - 1 for a file that cannot be opened;
+    // - 2 for null bytes, fewer than four or another signature, and for 16-bit files, all
+    //   with the image unchanged;
+    // - 2 for the other formats (grey with alpha, grey of 2 or 4 bits, palette of 1, 2 or
+    //   4 bits), with an all-zero image of the file's size;
+    // - 2 for a file cut short or damaged (a libpng error), with the image at the file's
+    //   size holding the rows decoded before and zero elsewhere;
+    // - 3 for a picture beyond the buffer bound or the pixel bound (setMaxPixels), with the
+    //   image unchanged, or out of memory.
+    // The sized memory form never reads beyond size bytes; the other trusts the bytes to
+    // hold the whole file. Nothing is reported to the error log.
     int readPNGFile(const std::string& fileName);
     int readPNGBuffer(const unsigned char* bytes);
     int readPNGBuffer(const unsigned char* bytes, std::size_t size);
@@ -194,16 +207,22 @@ public:
     bool loadPNGBuffer(const unsigned char* bytes, std::size_t size) {
         return readPNGBuffer(bytes, size) == 0;
     }
-    // Colour and greyscale JPEGs read as RGB with alpha 255. A file that is not a JPEG, or
-    // whose header is refused (CMYK, beyond the buffer or pixel bound...), gives false with
-    // the image unchanged; a libjpeg error after that leaves the image rebuilt at the file's
-    // size. libjpeg's working memory is bounded by what a picture of the header's size needs.
+    // Colour and greyscale JPEGs read as RGB with alpha 255. False, with the image
+    // unchanged, for a file that cannot be opened, one that is not a JPEG, or a header that
+    // is refused (CMYK or YCCK, beyond the buffer or pixel bound); a libjpeg error after
+    // that gives false and leaves the image rebuilt at the file's size. libjpeg mends
+    // damage in the compressed data, a file cut short included, with a warning, which is
+    // not an error: such a file reads as true with the missing rows filled in. libjpeg's
+    // working memory is bounded by what a picture of the header's size needs. Nothing is
+    // printed or reported to the error log.
     bool loadJPG(const std::string& fileName);
 
     bool saveBMP(const std::string& fileName, bool alpha) const { return writeBMPFile(fileName, alpha) == 0; }
-    // 8-bit RGBA with alpha, else 8-bit RGB. An empty image gives false and leaves no file.
+    // 8-bit RGBA with alpha, else 8-bit RGB. An empty image gives false and leaves no file;
+    // a file that cannot be created (a missing or read-only folder) or written gives false.
     bool savePNG(const std::string& fileName, bool alpha) const;
-    // Quality clamped to 0..100. An empty image gives false and leaves no file.
+    // Quality clamped to 0..100. An empty image gives false and leaves no file; a file that
+    // cannot be created (a missing or read-only folder) or written gives false.
     bool saveJPG(const std::string& fileName, int quality) const;
 
     static bool isBMPFile(const std::string& fileName);

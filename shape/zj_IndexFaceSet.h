@@ -77,19 +77,26 @@ public:
     // Builds from 1-based face lists, all of one corner count (3 or 4; mixed lists are
     // refused, not split), then makes edges and all normals. Material ids are taken only
     // when there is exactly one per face. An empty face list succeeds and changes nothing.
-    // The build flag plays no part for face sets.
+    // False, keeping the old mesh, for null lists, a first face of other than 3 or 4
+    // corners, a face of another count than the first, an index naming no position, or
+    // fewer than three positions. The build flag plays no part for face sets.
     bool buildFromLists(const std::vector<zj_Vector>* positions, const std::vector<std::vector<int>>* faces,
                         const std::vector<int>* materialIDs, int buildFlag) override;
     void prepareBuild() override {}
 
     // Hands the mesh to `target` (usually a solid) through buildFromArrays, after its
-    // prepareBuild; nothing for a null target or no mesh. The target's result is not
-    // reported.
+    // prepareBuild; nothing for a null target or no mesh. There is no result: a solid that
+    // refused the mesh is left empty (its getVertexNum() answers 0), and the builder's
+    // report in the error log says why. The mesh must follow the builder's
+    // rules for shared edges (zj_IFSetHandle::Build in solid/zj_IndexFaceBuilder.h): faces
+    // wound consistently, no edge shared by more than two faces, no two holes touching at
+    // one vertex.
     void convertToSolid(zj_ParserData* target) const;
 
     // Model files (format/zj_IndexFaceSetFiles.cpp): each makes the reader or writer, points
     // it at this face set, returns its result and destroys it. A failed read leaves the mesh
-    // as it was.
+    // as it was. Nothing is reported to the error log: the header of each reader and writer
+    // in format/ lists the causes of its false result.
     bool loadSMF(const std::string& fileName) override;
     bool loadVRML(const std::string& fileName, bool materialMode, bool merge) override;
     bool loadSTL(const std::string& fileName, bool merge, double tolerance) override;

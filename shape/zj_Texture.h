@@ -55,7 +55,9 @@ public:
     void fillImage(const zj_Color& color);
     void fillImage(int r, int g, int b, int a);
 
-    // Read into the texture's own image and draw that from now on; true on success.
+    // Read into the texture's own image and draw that from now on, also after a failed read;
+    // true on success. The causes of failure are zj_Image's (readBMPFile, readPNGFile,
+    // loadJPG in shape/zj_Image.h).
     bool loadBMP(const std::string& fileName);
     bool loadPNG(const std::string& fileName);
     bool loadJPG(const std::string& fileName);

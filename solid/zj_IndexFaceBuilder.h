@@ -54,9 +54,20 @@ public:
     bool hasDataBase() const { return dataBase != nullptr; }
 
     // Face lists hold vertex IDs (1-based when the store starts empty). Any failure empties
-    // the store and returns false. A shared build also refuses a face wound against its
-    // neighbours: after the border is closed every half must end where its mate starts
-    // ("Half Direction Error.", code 1 of Build).
+    // the store and returns false, leaving no partial solid. The rules, with the report
+    // each refusal sends to the error log:
+    // - every index names a vertex: "No Exist Vertex Error." (DefineNewEH, code 1);
+    // - no vertex pair serves more than two face sides: "Edge ID ..." with the edge's
+    //   vertices and positions (DefineNewEH, code 2);
+    // - no face is empty (refused without a report).
+    // A shared build (shareEdges) also needs:
+    // - faces wound consistently: a face that uses a pair in the same direction as its
+    //   neighbour leaves a border that cannot be followed, "Half Edge Count Error."
+    //   (SearchUndefLoop, code 1), and after the border is closed every half must end where
+    //   its mate starts, "Half Direction Error." (Build, code 1);
+    // - open borders that can be followed uniquely: two holes touching at one vertex give
+    //   "Half Edge Count Error." too;
+    // - a store that passes zj_DataBase::AllCheck (its own reports).
     bool Build(const std::vector<zj_Vector>& positions, const std::vector<std::vector<int>>& faces,
                bool shareEdges);
 
