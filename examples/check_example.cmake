@@ -1,0 +1,25 @@
+# Runs one example for CTest and checks what it did:
+#   cmake -DRUN=<program|arg|...> -DEXPECT=<regular expression> [-DFILE=<path>] -P check_example.cmake
+# Fails unless the program ends with status 0, its standard output matches EXPECT, and
+# FILE, when given, exists and is not empty. The program's output is shown either way.
+string(REPLACE "|" ";" run "${RUN}")
+if(FILE)
+  file(REMOVE "${FILE}")
+endif()
+execute_process(COMMAND ${run} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+if(NOT status STREQUAL "0")
+  message(FATAL_ERROR "the example ended with status ${status}")
+endif()
+if(NOT out MATCHES "${EXPECT}")
+  message(FATAL_ERROR "the output does not match: ${EXPECT}")
+endif()
+if(FILE)
+  if(NOT EXISTS "${FILE}")
+    message(FATAL_ERROR "${FILE} was not written")
+  endif()
+  file(SIZE "${FILE}" size)
+  if(size EQUAL 0)
+    message(FATAL_ERROR "${FILE} is empty")
+  endif()
+endif()
