@@ -7,9 +7,9 @@ if ! command -v clang-format >/dev/null; then
   echo "format check: clang-format not found, layout not checked"
   exit 0
 fi
-# One clang-format a file, as many at once as there are cores.
+# One clang-format a file, ZJ_JOBS at once (default: every core).
 mapfile -t unformatted < <(git ls-files '*.cpp' '*.h' |
-  xargs -r -P "$(nproc)" -I{} sh -c 'clang-format --dry-run -Werror "$1" >/dev/null 2>&1 || echo "$1"' _ {} |
+  xargs -r -P "${ZJ_JOBS:-$(nproc)}" -I{} sh -c 'clang-format --dry-run -Werror "$1" >/dev/null 2>&1 || echo "$1"' _ {} |
   sort)
 if [ ${#unformatted[@]} -eq 0 ]; then
   echo "format check: every C++ file follows .clang-format"

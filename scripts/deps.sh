@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the host need, only when one is missing.
+# Installs the Debian packages the build, the tests, the fuzz step and the host need, only when
+# one is missing. The test command runs it first, so nothing is installed once the run is under way.
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
@@ -9,6 +10,7 @@ packages=(
   xvfb xauth python3
   libxdamage1  # the host's end-to-end tests watch it draw its frames through X Damage
   clang-format  # the before-stop check shows files that differ from .clang-format
+  clang-14 libclang-rt-14-dev  # scripts/run-fuzz.sh builds the libFuzzer harnesses with them
   libassimp-dev  # only for the benchmark that compares the model readers with Assimp
 )
 missing=()

@@ -7,6 +7,8 @@
 #
 # A crash stops the script; libFuzzer's report names the input it left in build-fuzz/crashes/.
 # FUZZ_SCALE multiplies every run count (default 1), e.g. FUZZ_SCALE=20 for a longer search.
+# ZJ_JOBS is the build's job count (default: every core). clang-14 and its libFuzzer come from
+# scripts/deps.sh; this script only checks that they are there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -18,11 +20,8 @@ need=()
 command -v clang++-14 >/dev/null || need+=(clang-14)
 [ -n "$(find /usr/lib/llvm-14/lib/clang -name 'libclang_rt.fuzzer-x86_64.a' 2>/dev/null)" ] || need+=(libclang-rt-14-dev)
 if [ ${#need[@]} -gt 0 ]; then
-  echo "installing: ${need[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${need[@]}"
+  echo "fuzz: missing ${need[*]}; scripts/deps.sh installs them" >&2
+  exit 1
 fi
 
 launcher=()
@@ -30,7 +29,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
 cmake -S . -B "$build" -G Ninja -DZJ_FUZZ=ON -DZJ_SANITIZE=ON -DZJ_BUILD_BENCH=OFF \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link "${launcher[@]}" >/dev/null
-cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target zj_fuzz_all
+cmake --build "$build" -j "${ZJ_JOBS:-$(nproc)}" --target zj_fuzz_all
 
 seeds=$build/seeds
 rm -rf "$seeds" "$build/corpus"

@@ -3,10 +3,14 @@
 # on, suppressions in tests/sanitizer/lsan.supp) and UndefinedBehaviorSanitizer. Window tests
 # need a display, so the tests run under Xvfb; -noreset
 # keeps the server up when one test program closes its last window while another is starting.
+# Every package the run needs, the fuzz step's included, is installed first (scripts/deps.sh).
+# ZJ_JOBS sets the build and test job count (default: every core), here and in the scripts
+# this one runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-jobs=$(nproc)
+export ZJ_JOBS=${ZJ_JOBS:-$(nproc)}
+jobs=$ZJ_JOBS
 scripts/check-format.sh
 
 run_suite() {
