@@ -168,7 +168,7 @@ public:
     //   end of the file;
     // - 3 for a picture beyond the buffer bound (before anything is allocated) or out of
     //   memory;
-    // - a height of 0 gives no pixels.
+    // - 0 and an empty image for a height of 0.
     // The image is cleared first, so a failure leaves it empty or partly decoded (rows not
     // read are zero). Nothing is reported to the error log.
     int readBMPFile(const std::string& fileName);

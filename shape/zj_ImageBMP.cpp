@@ -99,15 +99,16 @@ struct BmpLayout {
     std::uint32_t dataOffset = 0;
     std::uint64_t paletteStart = 0;
     int width = 0;
-    int height = 0;
+    int height = 0;        // rows in the file; 0 when there are none
+    bool topDown = false;  // a negative height field: the top row comes first
     int bitsPerPixel = 0;
     std::int64_t rowSize = 0;
     int paletteEntries = 0;
 };
 
 // Checks the header bytes h (`available` of them, at most 54, are there) of a file of
-// totalSize bytes. Returns 0 when the rows can be read (layout filled; a height of 0 or less
-// means no rows), else the reader's result code.
+// totalSize bytes. Returns 0 when the rows can be read (layout filled; a height of 0 means no
+// rows), else the reader's result code.
 int checkHeader(const unsigned char* h, std::size_t available, std::uint64_t totalSize, BmpLayout& out) {
     if (available < kMinHeaderBytes) return 2;
     const std::uint32_t offset = readU32(h + 10);
@@ -125,7 +126,8 @@ int checkHeader(const unsigned char* h, std::size_t available, std::uint64_t tot
     if (width <= 0) return 2;
     const std::int64_t rowSize = zj_Image::calcBMPRowSize(bpp, width);
     if (rowSize < 0) return 2;
-    // RLE and bit-field files would be read as raw pixels and give a wrong picture.
+    // RLE and bit-field files would be read as raw pixels and give a wrong picture. This
+    // also refuses top-down RLE files, which the format does not allow.
     if (compression != 0) return 2;
     // The palette follows the info header, whatever its size (V4 and V5 headers are longer
     // than 40 bytes, OS/2 2.x ones may be shorter); the rows start at the offset, which must
@@ -136,7 +138,8 @@ int checkHeader(const unsigned char* h, std::size_t available, std::uint64_t tot
     out.dataOffset = offset;
     out.paletteStart = paletteStart;
     out.width = width;
-    out.height = height;
+    out.height = 0;
+    out.topDown = height < 0;
     out.bitsPerPixel = bpp;
     out.rowSize = rowSize;
     out.paletteEntries = 0;
@@ -145,13 +148,20 @@ int checkHeader(const unsigned char* h, std::size_t available, std::uint64_t tot
         const std::uint64_t allowed = std::uint64_t(1) << bpp;
         out.paletteEntries = int(room < allowed ? room : allowed);
     }
-    if (height <= 0) return 0;  // a top-down file: no rows are taken
+    if (height == 0) return 0;  // no rows: an empty picture
+    // A negative height counts the same rows top row first. Its size is taken in 64 bits,
+    // as the most negative height has no positive int.
+    const std::int64_t rows = height < 0 ? -std::int64_t(height) : std::int64_t(height);
     // Width and height come from the file: check the buffer before allocating, and that the
     // rows fit in the file before reading them.
-    if (!zj_Image::fitsDataModel(width, height)) return 3;
-    if (std::uint64_t(rowSize) * std::uint64_t(height) > totalSize - offset) return 2;
+    if (rows > zj_Image::kMaxBufferSide || !zj_Image::fitsDataModel(width, int(rows))) return 3;
+    if (std::uint64_t(rowSize) * std::uint64_t(rows) > totalSize - offset) return 2;
+    out.height = int(rows);
     return 0;
 }
+
+// The picture row that the file's row i (0 the first in the file) holds.
+int pictureRow(const BmpLayout& layout, int i) { return layout.topDown ? i : layout.height - 1 - i; }
 
 // One decoded BMP row into picture row y of the buffer, four bytes per pixel.
 // palette holds paletteEntries RGBA entries; an index beyond it gives opaque black.
@@ -332,7 +342,7 @@ int zj_Image::decodeBMPFile(const std::string& fileName) {
             return 2;
         readPalette(raw, layout.paletteEntries, palette);
     }
-    if (layout.height <= 0) return 0;
+    if (layout.height == 0) return 0;
     if (!createForOverwrite(layout.width, layout.height)) return 3;
     // Rows not read when the file gives out are zero, as after create.
     if (std::fseek(in.get(), long(layout.dataOffset), SEEK_SET) != 0) {
@@ -341,7 +351,7 @@ int zj_Image::decodeBMPFile(const std::string& fileName) {
     }
 
     const std::size_t rowSize = std::size_t(layout.rowSize);
-    // Rows are read a quarter megabyte at a time and stored bottom row first: one read per row
+    // Rows are read a quarter megabyte at a time and stored in file order: one read per row
     // would cost a system call each, and a chunk that stays in the cache is cheaper to convert
     // from than the same bytes read straight into the picture (tried: 1.5 times slower).
     const int chunkRows =
@@ -353,16 +363,20 @@ int zj_Image::decodeBMPFile(const std::string& fileName) {
         zeroPictureRows(0, layout.height);
         return 3;
     }
-    for (int y = layout.height - 1; y >= 0;) {
-        const int rows = std::min(chunkRows, y + 1);
+    for (int i = 0; i < layout.height;) {
+        const int rows = std::min(chunkRows, layout.height - i);
         const std::size_t bytes = rowSize * std::size_t(rows);
         if (std::fread(chunk.data(), 1, bytes, in.get()) != bytes) {
-            zeroPictureRows(0, y + 1);
+            // The file rows from i on hold the picture's top rows (bottom-up) or bottom rows.
+            if (layout.topDown)
+                zeroPictureRows(i, layout.height);
+            else
+                zeroPictureRows(0, layout.height - i);
             return 2;
         }
-        for (int i = 0; i < rows; ++i, --y)
-            decodeBMPRow(chunk.data() + rowSize * std::size_t(i), layout.width, layout.bitsPerPixel, palette,
-                         layout.paletteEntries, &buffer[pixelOffset(0, y)]);
+        for (int k = 0; k < rows; ++k, ++i)
+            decodeBMPRow(chunk.data() + rowSize * std::size_t(k), layout.width, layout.bitsPerPixel, palette,
+                         layout.paletteEntries, &buffer[pixelOffset(0, pictureRow(layout, i))]);
     }
     return 0;
 }
@@ -386,12 +400,12 @@ int zj_Image::decodeBMPBuffer(const unsigned char* bytes, std::size_t size) {
     if (code != 0) return code;
     std::uint8_t palette[256][4];
     readPalette(bytes + layout.paletteStart, layout.paletteEntries, palette);
-    if (layout.height <= 0) return 0;
+    if (layout.height == 0) return 0;
     if (!createForOverwrite(layout.width, layout.height)) return 3;
     const unsigned char* row = bytes + layout.dataOffset;
-    for (int y = layout.height - 1; y >= 0; --y, row += layout.rowSize)
+    for (int i = 0; i < layout.height; ++i, row += layout.rowSize)
         decodeBMPRow(row, layout.width, layout.bitsPerPixel, palette, layout.paletteEntries,
-                     &buffer[pixelOffset(0, y)]);
+                     &buffer[pixelOffset(0, pictureRow(layout, i))]);
     return 0;
 }
 

@@ -1,5 +1,9 @@
 #include "shape/zj_Image.h"
 
+#include <climits>
+#include <cstring>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "tests/shape/zj_ImageTestFiles.h"
@@ -35,6 +39,30 @@ BmpFile make24BitFile() {
         10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0,  // y = 0
     };
     return s;
+}
+
+// The same file with its rows stored top row first: the height negated, the rows reversed.
+BmpFile topDownTwin(const BmpFile& s) {
+    BmpFile twin = s;
+    twin.height = -s.height;
+    const std::size_t rowSize = std::size_t(zj_Image::calcBMPRowSize(s.bitsPerPixel, s.width));
+    twin.rows.clear();
+    for (int i = s.height - 1; i >= 0; --i)
+        twin.rows.insert(twin.rows.end(), s.rows.begin() + rowSize * std::size_t(i),
+                         s.rows.begin() + rowSize * std::size_t(i + 1));
+    return twin;
+}
+
+// Same size and the same four bytes in every picture pixel.
+bool samePicture(const zj_Image& a, const zj_Image& b) {
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight() || !a.getBufPointer() ||
+        !b.getBufPointer())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        if (std::memcmp(a.getBufPointer() + a.pixelOffset(0, y), b.getBufPointer() + b.pixelOffset(0, y),
+                        std::size_t(a.getWidth()) * 4) != 0)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -267,6 +295,25 @@ TEST_F(ZjImageBmp, MalformedHeadersGiveTheFailureCode) {
         s.compression = 1;
         s.palette = kBlackRedPalette;
     });
+    // RLE files may not be top-down; such a file is bad data like any compressed one.
+    add("top-down RLE8", 2, [](BmpFile& s) {
+        s.bitsPerPixel = 8;
+        s.compression = 1;
+        s.palette = kBlackRedPalette;
+        s.height = -2;
+    });
+    add("top-down RLE4", 2, [](BmpFile& s) {
+        s.bitsPerPixel = 4;
+        s.compression = 2;
+        s.palette = kBlackRedPalette;
+        s.height = -2;
+    });
+    add("top-down bit fields", 2, [](BmpFile& s) {
+        s.bitsPerPixel = 32;
+        s.compression = 3;
+        s.rows.resize(24);
+        s.height = -2;
+    });
     add("bit fields at 32 bits", 2, [](BmpFile& s) {
         s.bitsPerPixel = 32;
         s.compression = 3;
@@ -284,6 +331,17 @@ TEST_F(ZjImageBmp, MalformedHeadersGiveTheFailureCode) {
     add("info header shorter than OS/2 2.x", 2, [](BmpFile& s) { s.infoSize = 15; });
     add("rows cut short", 2, [](BmpFile& s) { s.rows.resize(s.rows.size() - 1); });
     add("height larger than the rows", 2, [](BmpFile& s) { s.height = 3; });
+    add("top-down rows cut short", 2, [](BmpFile& s) {
+        s.height = -2;
+        s.rows.resize(s.rows.size() - 1);
+    });
+    add("top-down height larger than the rows", 2, [](BmpFile& s) { s.height = -3; });
+    // Within the buffer bound but far beyond the file: refused before the picture is made.
+    add("tall top-down file in a tiny file", 2, [](BmpFile& s) { s.height = -100000; });
+    add("top-down side beyond the largest buffer", 3, [](BmpFile& s) { s.height = -200000; });
+    add("height -INT_MAX", 3, [](BmpFile& s) { s.height = -INT_MAX; });
+    add("height INT_MIN", 3, [](BmpFile& s) { s.height = INT_MIN; });
+    add("height INT_MAX", 3, [](BmpFile& s) { s.height = INT_MAX; });
     add("huge sides in a tiny file", 3, [](BmpFile& s) {
         s.width = 100000;
         s.height = 100000;
@@ -297,6 +355,9 @@ TEST_F(ZjImageBmp, MalformedHeadersGiveTheFailureCode) {
         SCOPED_TRACE(c.name);
         zj_Image fromFile, fromMemory;
         EXPECT_EQ(readBoth(c.file.build(), fromFile, fromMemory), c.code);
+        // Every header refusal comes before the picture is made.
+        EXPECT_EQ(fromFile.getBufPointer(), nullptr);
+        EXPECT_EQ(fromMemory.getBufPointer(), nullptr);
     }
     for (std::uint32_t offset : {79u, 0xffffffffu}) {
         SCOPED_TRACE(testing::Message() << "offset " << offset << " beyond a 78-byte file");
@@ -307,16 +368,91 @@ TEST_F(ZjImageBmp, MalformedHeadersGiveTheFailureCode) {
     }
 }
 
-TEST_F(ZjImageBmp, TopDownFileGivesSuccessAndAnEmptyImage) {
-    for (int height : {0, -2}) {
-        SCOPED_TRACE(height);
-        BmpFile s = make24BitFile();
-        s.height = height;
-        zj_Image fromFile(5, 5), fromMemory(5, 5);
-        EXPECT_EQ(readBoth(s.build(), fromFile, fromMemory), 0);
-        EXPECT_EQ(fromFile.getBufPointer(), nullptr);
-        EXPECT_EQ(fromMemory.getWidth(), 0);
+TEST_F(ZjImageBmp, ZeroHeightGivesSuccessAndAnEmptyImage) {
+    BmpFile s = make24BitFile();
+    s.height = 0;
+    zj_Image fromFile(5, 5), fromMemory(5, 5);
+    EXPECT_EQ(readBoth(s.build(), fromFile, fromMemory), 0);
+    EXPECT_EQ(fromFile.getBufPointer(), nullptr);
+    EXPECT_EQ(fromMemory.getBufPointer(), nullptr);
+    EXPECT_EQ(fromMemory.getWidth(), 0);
+}
+
+TEST_F(ZjImageBmp, TopDownFilesReadAsTheirBottomUpTwinsAtEveryDepth) {
+    struct Case {
+        int bpp, width, height;
+    };
+    const Case kCases[] = {
+        {1, 13, 5},
+        {4, 7, 4},
+        {8, 5, 3},
+        {24, 6, 4},
+        {32, 3, 5},
+        // Rows of 3000 bytes: the file reader takes them in several chunks.
+        {8, 3000, 120},
+        {24, 1000, 200},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.bpp << " bits, " << c.width << " x " << c.height);
+        BmpFile s;
+        s.width = c.width;
+        s.height = c.height;
+        s.bitsPerPixel = std::uint16_t(c.bpp);
+        if (c.bpp <= 8)
+            for (int i = 0; i < (1 << c.bpp); ++i)
+                s.palette.insert(s.palette.end(),
+                                 {std::uint8_t(i * 7), std::uint8_t(255 - i), std::uint8_t(i), 0});
+        const std::size_t rowSize = std::size_t(zj_Image::calcBMPRowSize(c.bpp, c.width));
+        s.rows.resize(rowSize * std::size_t(c.height));
+        for (std::size_t i = 0; i < s.rows.size(); ++i) s.rows[i] = std::uint8_t(i * 37 + 11 + i / rowSize);
+        const BmpFile twin = topDownTwin(s);
+
+        zj_Image upFile, upMemory, downFile, downMemory;
+        ASSERT_EQ(readBoth(s.build(), upFile, upMemory), 0);
+        ASSERT_EQ(readBoth(twin.build(), downFile, downMemory), 0);
+        ASSERT_EQ(downFile.getWidth(), c.width);
+        ASSERT_EQ(downFile.getHeight(), c.height);
+        EXPECT_TRUE(samePicture(upMemory, upFile));
+        EXPECT_TRUE(samePicture(downFile, upFile));
+        EXPECT_TRUE(samePicture(downMemory, upFile));
+
+        // The top-down file's first row is the picture's top row (y = 0), its last the bottom.
+        for (int y : {0, c.height - 1}) {
+            const std::uint8_t* row = &twin.rows[rowSize * std::size_t(y)];
+            int red = row[2];
+            if (c.bpp <= 8) {
+                const int index = c.bpp == 1 ? row[0] >> 7 : c.bpp == 4 ? row[0] >> 4 : row[0];
+                red = s.palette[std::size_t(index) * 4 + 2];
+            }
+            EXPECT_EQ(downFile.getRed(0, y), red) << "y = " << y;
+            EXPECT_EQ(downMemory.getRed(0, y), red) << "y = " << y;
+        }
     }
+}
+
+TEST(ZjImageBmpSuite, TopDownFileHasThePixelsOfItsBottomUpTwin) {
+    const std::filesystem::path dir = std::filesystem::path(ZJ_TESTDATA_DIR) / "images" / "bmp";
+    const std::string topDown = (dir / "pal8topdown.bmp").string();
+    const std::string bottomUp = (dir / "pal8.bmp").string();
+    if (!std::filesystem::exists(topDown) || !std::filesystem::exists(bottomUp))
+        GTEST_SKIP() << "no BMP suite at " << dir;
+    zj_Image truth;
+    ASSERT_EQ(truth.readBMPFile(bottomUp), 0);
+    zj_Image fromFile;
+    ASSERT_EQ(fromFile.readBMPFile(topDown), 0);
+    EXPECT_EQ(fromFile.getWidth(), 127);
+    EXPECT_EQ(fromFile.getHeight(), 64);
+    EXPECT_TRUE(samePicture(fromFile, truth));
+    const Bytes bytes = zjtest::readBytes(topDown);
+    zj_Image sized, unsized;
+    ASSERT_EQ(sized.readBMPBuffer(bytes.data(), bytes.size()), 0);
+    ASSERT_EQ(unsized.readBMPBuffer(bytes.data()), 0);
+    EXPECT_TRUE(samePicture(sized, truth));
+    EXPECT_TRUE(samePicture(unsized, truth));
+    // The suite's picture starts red at the top left and is black at the bottom left.
+    EXPECT_EQ(fromFile.getRed(0, 0), 255);
+    EXPECT_EQ(fromFile.getGreen(0, 0), 0);
+    EXPECT_EQ(fromFile.getRed(0, 63), 0);
 }
 
 TEST_F(ZjImageBmp, MissingFileEmptyNameAndNullBytes) {
@@ -364,7 +500,8 @@ TEST_F(ZjImageBmp, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
     palette.rows = Bytes(12, 0x12);
     BmpFile os2 = palette;
     os2.infoSize = 16;
-    for (const Bytes& whole : {make24BitFile().build(), palette.build(), os2.build()}) {
+    for (const Bytes& whole : {make24BitFile().build(), palette.build(), os2.build(),
+                               topDownTwin(make24BitFile()).build(), topDownTwin(palette).build()}) {
         zj_Image check;
         ASSERT_EQ(check.readBMPBuffer(whole.data(), whole.size()), 0);
         zjtest::forEachTruncation(whole, [&](const Bytes& cut) {

@@ -155,22 +155,35 @@ struct BmpExpectation {
 };
 
 // The BMP suite's good set. The reader takes uncompressed 1-, 4-, 8-, 24- and 32-bit files with
-// info headers of 40 bytes or more; RLE, bit fields, 16-bit pixels and OS/2 headers give 2, and
-// a top-down file (negative height) gives 0 with an empty image.
+// info headers of 40 bytes or more, bottom-up or top-down (negative height); RLE, bit fields,
+// 16-bit pixels and OS/2 headers give 2.
 const std::map<std::string, BmpExpectation> kBmpSuite = {
-    {"pal1.bmp", {0, 127, 64, nullptr, "two"}},         {"pal1bg.bmp", {0, 127, 64, nullptr, "two"}},
-    {"pal1wb.bmp", {0, 127, 64, "pal1.bmp", "two"}},    {"pal4.bmp", {0, 127, 64, nullptr, "colour"}},
-    {"pal4gs.bmp", {0, 127, 64, nullptr, "grey"}},      {"pal4rle.bmp", {2, 0, 0, nullptr, nullptr}},
-    {"pal8-0.bmp", {0, 127, 64, "pal8.bmp", "colour"}}, {"pal8.bmp", {0, 127, 64, nullptr, "colour"}},
-    {"pal8gs.bmp", {0, 127, 64, nullptr, "grey"}},      {"pal8nonsquare.bmp", {0, 127, 32, nullptr, nullptr}},
-    {"pal8os2.bmp", {2, 0, 0, nullptr, nullptr}},       {"pal8rle.bmp", {2, 0, 0, nullptr, nullptr}},
-    {"pal8topdown.bmp", {0, 0, 0, nullptr, nullptr}},   {"pal8v4.bmp", {0, 127, 64, "pal8.bmp", "colour"}},
-    {"pal8v5.bmp", {0, 127, 64, "pal8.bmp", "colour"}}, {"pal8w124.bmp", {0, 124, 61, nullptr, nullptr}},
-    {"pal8w125.bmp", {0, 125, 62, nullptr, nullptr}},   {"pal8w126.bmp", {0, 126, 63, nullptr, nullptr}},
-    {"rgb16-565.bmp", {2, 0, 0, nullptr, nullptr}},     {"rgb16-565pal.bmp", {2, 0, 0, nullptr, nullptr}},
-    {"rgb16.bmp", {2, 0, 0, nullptr, nullptr}},         {"rgb16bfdef.bmp", {2, 0, 0, nullptr, nullptr}},
-    {"rgb24.bmp", {0, 127, 64, nullptr, "colour"}},     {"rgb24pal.bmp", {0, 127, 64, "rgb24.bmp", "colour"}},
-    {"rgb32.bmp", {0, 127, 64, "rgb24.bmp", "colour"}}, {"rgb32bf.bmp", {2, 0, 0, nullptr, nullptr}},
+    {"pal1.bmp", {0, 127, 64, nullptr, "two"}},
+    {"pal1bg.bmp", {0, 127, 64, nullptr, "two"}},
+    {"pal1wb.bmp", {0, 127, 64, "pal1.bmp", "two"}},
+    {"pal4.bmp", {0, 127, 64, nullptr, "colour"}},
+    {"pal4gs.bmp", {0, 127, 64, nullptr, "grey"}},
+    {"pal4rle.bmp", {2, 0, 0, nullptr, nullptr}},
+    {"pal8-0.bmp", {0, 127, 64, "pal8.bmp", "colour"}},
+    {"pal8.bmp", {0, 127, 64, nullptr, "colour"}},
+    {"pal8gs.bmp", {0, 127, 64, nullptr, "grey"}},
+    {"pal8nonsquare.bmp", {0, 127, 32, nullptr, nullptr}},
+    {"pal8os2.bmp", {2, 0, 0, nullptr, nullptr}},
+    {"pal8rle.bmp", {2, 0, 0, nullptr, nullptr}},
+    {"pal8topdown.bmp", {0, 127, 64, "pal8.bmp", "colour"}},
+    {"pal8v4.bmp", {0, 127, 64, "pal8.bmp", "colour"}},
+    {"pal8v5.bmp", {0, 127, 64, "pal8.bmp", "colour"}},
+    {"pal8w124.bmp", {0, 124, 61, nullptr, nullptr}},
+    {"pal8w125.bmp", {0, 125, 62, nullptr, nullptr}},
+    {"pal8w126.bmp", {0, 126, 63, nullptr, nullptr}},
+    {"rgb16-565.bmp", {2, 0, 0, nullptr, nullptr}},
+    {"rgb16-565pal.bmp", {2, 0, 0, nullptr, nullptr}},
+    {"rgb16.bmp", {2, 0, 0, nullptr, nullptr}},
+    {"rgb16bfdef.bmp", {2, 0, 0, nullptr, nullptr}},
+    {"rgb24.bmp", {0, 127, 64, nullptr, "colour"}},
+    {"rgb24pal.bmp", {0, 127, 64, "rgb24.bmp", "colour"}},
+    {"rgb32.bmp", {0, 127, 64, "rgb24.bmp", "colour"}},
+    {"rgb32bf.bmp", {2, 0, 0, nullptr, nullptr}},
     {"rgb32bfdef.bmp", {2, 0, 0, nullptr, nullptr}},
 };
 
