@@ -161,8 +161,9 @@ bool zj_MQOParser::walk(LineSource& source, const std::string& objectName, int m
             if (!readMaterialLine(line)) return false;
         }
     }
-    // A vertex chunk still open at the end lost its closing line and maybe positions.
-    return !inVertex;
+    // A chunk still open at the end lost its closing line and maybe lines before it (faces,
+    // positions, materials, whole objects): the document is cut, not merely short.
+    return current == chunks->getRoot();
 }
 
 bool zj_MQOParser::readVertexLine(std::string_view line) {

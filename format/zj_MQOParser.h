@@ -55,8 +55,8 @@ public:
     //   and "Format Text Ver 1.0" (file form only; "Ver 1.1" files fail here);
     // - a negative vertex or face count;
     // - a vertex chunk closed with another number of positions than its count;
-    // - a document that ends inside the named Object (its vertex or face chunk included)
-    //   or inside a Material chunk, or a "}" with no chunk open;
+    // - a document that ends with any chunk still open (a cut file: inside an Object, its
+    //   vertex or face chunk, or a Material chunk), or a "}" with no chunk open;
     // - a vertex, face or material line that does not parse, a face of other than 3 or 4
     //   corners included;
     // - a face index naming no vertex read;

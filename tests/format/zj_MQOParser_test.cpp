@@ -1,6 +1,8 @@
 #include "format/zj_MQOParser.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -344,4 +346,137 @@ TEST(ZjMQOParser, EveryTruncationIsSafe) {
         toMesh.setMeshTexture(&mesh);
         toMesh.readMQOData(cut.c_str(), "obj1", -1, 1);
     });
+}
+
+namespace {
+
+// What the reader sees of a document cut short: the chunk depth after its complete lines
+// (a line is complete once one of `breaks` ends it; a line with "{" opens, else one with
+// "}" closes) and whether the opening line of the object "obj1" was among them.
+struct SeenLines {
+    int openChunks = 0;
+    bool objectOpened = false;
+};
+
+SeenLines seenLines(const std::string& text, const char* breaks) {
+    SeenLines seen;
+    for (std::size_t start = 0, end = text.find_first_of(breaks); end != std::string::npos;
+         start = end + 1, end = text.find_first_of(breaks, start)) {
+        const std::string line = text.substr(start, end - start);
+        if (line.find('{') != std::string::npos) {
+            ++seen.openChunks;
+            if (line.find("Object \"obj1\"") != std::string::npos) seen.objectOpened = true;
+        } else if (line.find('}') != std::string::npos) {
+            --seen.openChunks;
+        }
+    }
+    return seen;
+}
+
+// A face set's geometry and palette, to tell whether a failed read touched it.
+struct MeshState {
+    std::vector<zj_Vector> vertices;
+    std::vector<std::vector<int>> faces;
+    int materials = 0;
+    int paletteMode = 0;
+    bool operator==(const MeshState& o) const {
+        return vertices == o.vertices && faces == o.faces && materials == o.materials &&
+               paletteMode == o.paletteMode;
+    }
+};
+
+MeshState stateOf(const zj_IndexFaceSet& fs) {
+    MeshState s;
+    for (int v = 0; v < fs.getVertexCount(); ++v) s.vertices.push_back(fs.getVertex(v));
+    for (int f = 0; f < fs.getFaceCount(); ++f) s.faces.push_back(fs.getFaceIndices(f));
+    s.materials = fs.getMaterialCount();
+    s.paletteMode = fs.getPaletteMode();
+    return s;
+}
+
+// A face set that already holds a triangle and one palette material.
+void preload(zj_IndexFaceSet& fs) {
+    const std::vector<zj_Vector> points = {{5, 5, 5}, {6, 5, 5}, {5, 6, 5}};
+    const zj_FaceList triangle = {{1, 2, 3}};
+    ASSERT_TRUE(fs.buildFromLists(&points, &triangle, nullptr, true));
+    fs.addPaletteMaterial(zj_Material());
+}
+
+// Loads `cut` into a preloaded face set with `load` and checks the result against what the
+// reader sees of it: a chunk left open fails and leaves the face set as it was; a document
+// whose chunks are all closed reads, with the whole object when it opened the object and
+// without touching the geometry when it never got that far.
+template <class Load>
+void expectCutRead(const std::string& cut, const char* breaks, int wholeFaces, Load load) {
+    zj_IndexFaceSet fs;
+    preload(fs);
+    const MeshState before = stateOf(fs);
+    const bool read = load(fs, cut);
+    const SeenLines seen = seenLines(cut, breaks);
+    if (seen.openChunks > 0) {
+        EXPECT_FALSE(read) << seen.openChunks << " chunks open";
+        EXPECT_TRUE(stateOf(fs) == before);
+    } else if (seen.objectOpened) {
+        EXPECT_TRUE(read);
+        EXPECT_EQ(fs.getFaceCount(), wholeFaces);
+    } else {
+        EXPECT_TRUE(read);
+        const MeshState after = stateOf(fs);
+        EXPECT_EQ(after.vertices, before.vertices);
+        EXPECT_EQ(after.faces, before.faces);
+    }
+}
+
+}  // namespace
+
+TEST(ZjMQOParser, CutDocumentsFailAndLeaveTheFaceSetUnchanged) {
+    zj_TestFolder dir;
+    const std::string doc = kHeader + kMaterials +
+                            object("\t\t3 V(0 1 2) M(1) UV(0 0 1 0 1 1)\n\t\t4 V(0 1 2 3)\n") +
+                            "Material 1 {\n\t\"late\" col(1 1 1 1)\n}\nEof\n";
+    // The whole document reads: 1 + 2 triangles.
+    zj_IndexFaceSet whole;
+    ASSERT_TRUE(whole.loadMQOData(doc.c_str(), "obj1", 1, true, true));
+    ASSERT_EQ(whole.getFaceCount(), 3);
+    ASSERT_TRUE(whole.loadMQO(dir.write("whole.mqo", doc), "obj1", 1, false, true));
+    ASSERT_EQ(whole.getFaceCount(), 3);
+    ASSERT_EQ(whole.getMaterialCount(), 3);
+
+    zjtest::forEachTruncation(doc, [&](const std::string& cut) {
+        {
+            SCOPED_TRACE("from memory");
+            expectCutRead(cut, "\r\n", 3, [](zj_IndexFaceSet& fs, const std::string& text) {
+                return fs.loadMQOData(text.c_str(), "obj1", 1, true, true);
+            });
+        }
+        // The file form needs the header lines; cuts inside them fail as a header test.
+        if (cut.size() < kHeader.size()) return;
+        SCOPED_TRACE("from a file");
+        expectCutRead(cut, "\n", 3, [&](zj_IndexFaceSet& fs, const std::string& text) {
+            return fs.loadMQO(dir.write("cut.mqo", text), "obj1", 1, false, true);
+        });
+    });
+}
+
+TEST(ZjMQOParser, CutRealDocumentFailsInsideAnyOpenChunk) {
+    const std::string path = std::string(ZJ_TESTDATA_DIR) + "/models/mqo/normal.mqo";
+    const std::string text = zj_TestFolder::read(path);
+    if (text.empty()) GTEST_SKIP() << "no " << path;
+    auto load = [](zj_IndexFaceSet& fs, const std::string& cut) {
+        return fs.loadMQOData(cut.c_str(), "obj1", 1, false, true);
+    };
+    zj_IndexFaceSet whole;
+    ASSERT_TRUE(load(whole, text));
+    ASSERT_EQ(whole.getFaceCount(), 12);
+    ASSERT_EQ(whole.getVertexCount(), 8);
+
+    // After every line, and at every byte from the face chunk's opening line to the end.
+    zjtest::forEachLineTruncation(text,
+                                  [&](const std::string& cut) { expectCutRead(cut, "\r\n", 12, load); });
+    const std::size_t faceChunk = text.find("\tface 6 {");
+    ASSERT_NE(faceChunk, std::string::npos);
+    for (std::size_t length = faceChunk; length <= text.size(); ++length) {
+        SCOPED_TRACE("cut to " + std::to_string(length) + " of " + std::to_string(text.size()));
+        expectCutRead(text.substr(0, length), "\r\n", 12, load);
+    }
 }

@@ -225,12 +225,12 @@ const std::vector<Case>& cases() {
          {}},
         {"mqo/mirrored_multiple_axes.mqo", Reader::MQOData, false, "obj1", true, 4, 2, 6, false, kNoBox, {}},
         // Binary BVertex data: the document in memory ends at its first NUL byte, inside that
-        // chunk, so no text vertex or face chunk is read.
+        // chunk and its object, so it reads as a cut document and is refused.
         {"mqo/single_object_with_bvertex.mqo",
          Reader::MQOData,
          false,
          "obj1",
-         true,
+         false,
          0,
          0,
          0,
