@@ -330,6 +330,9 @@ bool zj_MQOParser::finish(int buildFlag) {
         }
     }
     if (ifsTexture) {
+        // Lists of an earlier read name copies the new mesh may not have: they are replaced,
+        // by none when nothing was split.
+        ifsTexture->getDuplicateLists().swap(duplicates);
         for (size_t i = 0; i < faces.size(); ++i)
             for (size_t j = 0; j < coords[i].size() && j < faces[i].size(); ++j)
                 ifsTexture->setTextureCoord(int(i), int(j), coords[i][j]);
@@ -362,9 +365,9 @@ void zj_MQOParser::separate() {
             faces[f][j] = w + 1;
         }
     }
+    // Kept for the face-set texture until its face set is built.
     if (!ifsTexture) return;
-    std::vector<std::vector<int>>& lists = ifsTexture->getDuplicateLists();
-    lists.assign(before, {});
+    duplicates.assign(before, {});
     for (size_t v = 0; v < before; ++v)
-        for (size_t k = 1; k < records[v].size(); ++k) lists[v].push_back(records[v][k].index);
+        for (size_t k = 1; k < records[v].size(); ++k) duplicates[v].push_back(records[v][k].index);
 }

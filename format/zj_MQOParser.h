@@ -90,5 +90,7 @@ private:
     bool separateMode = true;
     bool materialMode = false;
     int vertexCount = -1;
+    // The copies separation made of each vertex, for the face-set texture once its face set
+    // is built; a read without separation leaves it none.
     std::vector<std::vector<int>> duplicates;
 };

@@ -189,6 +189,52 @@ TEST(ZjMQOParser, TexturedFaceSetLoadersReadSplitAndSmooth) {
     EXPECT_TRUE(refused.getTextureCoordArray().empty());
 }
 
+TEST(ZjMQOParser, FileLoadersSplitAndSmoothAsAsked) {
+    zj_TestFolder dir;
+    zj_Image image(64, 64);
+    const std::string doc = kMaterials + object(kBentFaces);
+    const std::string file = dir.write("bent.mqo", kHeader + doc);
+
+    // Split from a file with seam smoothing on (the default): vertex 0 and its copy 4 share
+    // one normal, as after the memory loader.
+    zj_IFSTexture smooth(&image);
+    ASSERT_TRUE(smooth.loadMQO(file, "obj1", -1, true));
+    zj_IndexFaceSet* fs = smooth.getIndexFaceSet();
+    ASSERT_EQ(fs->getVertexCount(), 5);
+    ASSERT_EQ(smooth.getDuplicateLists().size(), 4u);
+    ASSERT_EQ(smooth.getDuplicateLists()[0], (std::vector<int>{4}));
+    EXPECT_EQ(fs->getVertexNormal(0, 0), fs->getVertexNormal(4, 0));
+    zj_IFSTexture fromMemory(&image);
+    ASSERT_TRUE(fromMemory.loadMQOData(doc.c_str(), "obj1", -1, true));
+    EXPECT_EQ(fs->getVertexNormal(4, 0), fromMemory.getIndexFaceSet()->getVertexNormal(4, 0));
+
+    // Separate mode off, from a file: no split, the file's four used vertices, no lists.
+    struct Case {
+        const char* name;
+        bool separate;
+        int vertices;
+    };
+    const Case kCases[] = {{"separate", true, 5}, {"joined", false, 4}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        zj_IFSTexture texture(&image);
+        ASSERT_TRUE(texture.loadMQO(file, "obj1", -1, c.separate));
+        EXPECT_EQ(texture.getIndexFaceSet()->getFaceCount(), 2);
+        EXPECT_EQ(texture.getIndexFaceSet()->getVertexCount(), c.vertices);
+        EXPECT_EQ(texture.getDuplicateLists().empty(), !c.separate);
+        zj_IndexFaceSet plain;
+        ASSERT_TRUE(plain.loadMQO(file, "obj1", 1, c.separate, false));
+        EXPECT_EQ(plain.getFaceCount(), 2);
+        EXPECT_EQ(plain.getVertexCount(), c.vertices);
+    }
+
+    // Read again without splitting, the texture keeps no lists of the earlier split: they
+    // would name copies the mesh no longer has.
+    ASSERT_TRUE(smooth.loadMQO(file, "obj1", -1, false));
+    EXPECT_EQ(fs->getVertexCount(), 4);
+    EXPECT_TRUE(smooth.getDuplicateLists().empty());
+}
+
 TEST(ZjMQOParser, MeshTextureLoaderGivesEveryTriangleItsCorners) {
     zj_TestFolder dir;
     const std::string path = dir.write(

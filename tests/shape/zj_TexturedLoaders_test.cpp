@@ -11,6 +11,7 @@
 #include "shape/zj_Image.h"
 #include "shape/zj_IndexFaceSet.h"
 #include "shape/zj_MeshTexture.h"
+#include "tests/zj_TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -85,4 +86,55 @@ TEST(ZjTexturedLoaders, LaterFormatVersionsAreRefusedFromFiles) {
     zj_IFSTexture texture(&image);
     EXPECT_FALSE(texture.loadMQO(path, "obj1", -1, true));
     EXPECT_EQ(texture.getIndexFaceSet()->getFaceCount(), 0);
+}
+
+TEST(ZjTexturedLoaders, FileLoadersSplitAndSmoothTheRealDocument) {
+    SKIP_WITHOUT_DOCUMENTS();
+    // The file form reads only "Ver 1.0" headers: a temporary copy says so, with the body
+    // of normal.mqo as it is.
+    std::string text = contentOf("normal.mqo");
+    const std::string version = "Format Text Ver 1.1";
+    ASSERT_NE(text.find(version), std::string::npos);
+    text.replace(text.find(version), version.size(), "Format Text Ver 1.0");
+    zjtest::TestFolder dir;
+    const std::string path = dir.write("normal.mqo", text);
+    zj_Image image(64, 64);
+
+    // Split with seam smoothing on (the default): every vertex and its copies, one normal.
+    // Without smoothing each copy keeps the normal of its own faces.
+    zj_IFSTexture split(&image);
+    ASSERT_TRUE(split.loadMQO(path, "obj1", -1, true));
+    zj_IFSTexture creased(&image);
+    creased.setSmoothSeams(false);
+    ASSERT_TRUE(creased.loadMQO(path, "obj1", -1, true));
+    for (const zj_IFSTexture* t : {&split, &creased}) {
+        EXPECT_EQ(t->getIndexFaceSet()->getFaceCount(), 12);
+        EXPECT_EQ(t->getIndexFaceSet()->getVertexCount(), 20);
+        ASSERT_EQ(t->getDuplicateLists().size(), 8u);
+        EXPECT_EQ(copies(*t), 12u);
+    }
+    int shared = 0, creases = 0;
+    for (size_t v = 0; v < 8; ++v)
+        for (int copy : split.getDuplicateLists()[v]) {
+            const zj_IndexFaceSet* smooth = split.getIndexFaceSet();
+            const zj_IndexFaceSet* raw = creased.getIndexFaceSet();
+            if (smooth->getVertexNormal(int(v), 0) == smooth->getVertexNormal(copy, 0)) ++shared;
+            if (!(raw->getVertexNormal(int(v), 0) == raw->getVertexNormal(copy, 0))) ++creases;
+        }
+    EXPECT_EQ(shared, 12);
+    EXPECT_EQ(creases, 12);
+
+    // Separate mode off: no split, the file's 8 vertices, no duplicate lists.
+    zj_IFSTexture joined(&image);
+    ASSERT_TRUE(joined.loadMQO(path, "obj1", -1, false));
+    EXPECT_EQ(joined.getIndexFaceSet()->getFaceCount(), 12);
+    EXPECT_EQ(joined.getIndexFaceSet()->getVertexCount(), 8);
+    EXPECT_TRUE(joined.getDuplicateLists().empty());
+    for (bool separate : {false, true}) {
+        SCOPED_TRACE(separate);
+        zj_IndexFaceSet plain;
+        ASSERT_TRUE(plain.loadMQO(path, "obj1", 1, separate, false));
+        EXPECT_EQ(plain.getFaceCount(), 12);
+        EXPECT_EQ(plain.getVertexCount(), separate ? 20 : 8);
+    }
 }
