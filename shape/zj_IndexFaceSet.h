@@ -151,7 +151,8 @@ public:
     // corners are marked for the next vertex update.
     void recalcFaceNormal(int face);
     // Every face normal / every vertex normal (unweighted sum of the faces at its corners,
-    // the zero vector for a vertex no face uses), from scratch.
+    // the zero vector for a vertex no face uses), from scratch. The vertex normals are summed
+    // from face normals brought up to date first (made, or renewed around moved vertices).
     void makeFaceNormals();
     void makeVertexNormals();
     // The faces around each vertex, made once per build on the first incremental update.

@@ -118,7 +118,9 @@ void zj_IndexFaceSet::makeFaceNormals() {
 
 void zj_IndexFaceSet::makeVertexNormals() {
     if (faceCount < 0 || faceType == 0) return;
-    if (faceNormals.empty()) makeFaceNormals();
+    // Face normals made on their own may be older than the last moves; the face update makes
+    // them when missing and otherwise renews only the faces around the moved vertices.
+    updateFaceNormals();
 
     // Summed in doubles, unweighted: a face counts once for every corner naming the vertex.
     std::vector<double> sums(size_t(vertexCount) * 3, 0.0);

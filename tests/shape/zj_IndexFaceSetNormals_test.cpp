@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shape/zj_IFSTexture.h"
 #include "tests/zj_ExpectNear.h"
 
 namespace {
@@ -193,4 +194,115 @@ TEST(ZjIndexFaceSetNormals, VertexNormalsCountAFaceOncePerCorner) {
     mesh.setVertexNormal(0, kSentinel, 0);
     mesh.updateVertexNormals();
     expectVector(mesh.getVertexNormal(0, 0), 1 / l, 0, 2 / l);
+}
+
+namespace {
+
+// Vertex 0 of the 2 x 2 x 2 block is the (+, +, +) corner; it is pulled out along x.
+const zj_Vector kMovedCorner(3, 1, 1);
+
+// A block whose corner was moved before any normal existed: every normal is computed from
+// the moved positions.
+void buildFreshMovedBlock(zj_IndexFaceSet& mesh) {
+    mesh.buildBlock(2, 2, 2);
+    ASSERT_TRUE(mesh.moveVertex(0, kMovedCorner, 0));
+    mesh.updateVertexNormals();
+    ASSERT_EQ(mesh.getVertexNormalArray().size(), 8u);
+}
+
+void expectSameNormals(const zj_IndexFaceSet& mesh, const zj_IndexFaceSet& fresh) {
+    ASSERT_EQ(mesh.getFaceNormalArray().size(), 6u);
+    ASSERT_EQ(mesh.getVertexNormalArray().size(), 8u);
+    for (int f = 0; f < 6; ++f) {
+        SCOPED_TRACE(testing::Message() << "face " << f);
+        const zj_Vector n = fresh.getFaceNormal(f, 0);
+        expectVector(mesh.getFaceNormal(f, 0), n.x, n.y, n.z);
+    }
+    for (int v = 0; v < 8; ++v) {
+        SCOPED_TRACE(testing::Message() << "vertex " << v);
+        const zj_Vector n = fresh.getVertexNormal(v, 0);
+        expectVector(mesh.getVertexNormal(v, 0), n.x, n.y, n.z);
+    }
+}
+
+}  // namespace
+
+TEST(ZjIndexFaceSetNormals, FirstVertexNormalsAfterAMoveUseFreshFaceNormals) {
+    zj_IndexFaceSet fresh;
+    buildFreshMovedBlock(fresh);
+    // The corner's normal from the three faces around it, each bent towards +x; the stale
+    // cube's faces would give (0.577, 0.577, 0.577).
+    zjtest::expectVec(fresh.getVertexNormal(0, 0), 0.698, 0.506, 0.506, 1e-3);
+
+    // Face normals made on their own, then the corner moved through each form of moveVertex
+    // (the editors, the skinning hook and the textured face set all move through them), then
+    // the first request for vertex normals.
+    struct Case {
+        const char* name;
+        bool (*move)(zj_IndexFaceSet&);
+        void (*request)(zj_IndexFaceSet&);
+    };
+    const Case kCases[] = {
+        {"vector move, vertex update", [](zj_IndexFaceSet& m) { return m.moveVertex(0, kMovedCorner, 0); },
+         [](zj_IndexFaceSet& m) { m.updateVertexNormals(); }},
+        {"x, y, z move with base 1, vertex update",
+         [](zj_IndexFaceSet& m) {
+             return m.moveVertex(1, kMovedCorner.x, kMovedCorner.y, kMovedCorner.z, 1);
+         },
+         [](zj_IndexFaceSet& m) { m.updateVertexNormals(); }},
+        {"array move, vertex update",
+         [](zj_IndexFaceSet& m) {
+             const double p[3] = {kMovedCorner.x, kMovedCorner.y, kMovedCorner.z};
+             return m.moveVertex(0, p, 0);
+         },
+         [](zj_IndexFaceSet& m) { m.updateVertexNormals(); }},
+        {"vector move, combined update", [](zj_IndexFaceSet& m) { return m.moveVertex(0, kMovedCorner, 0); },
+         [](zj_IndexFaceSet& m) { m.updateNormals(); }},
+        {"vector move, vertex normals made outright",
+         [](zj_IndexFaceSet& m) { return m.moveVertex(0, kMovedCorner, 0); },
+         [](zj_IndexFaceSet& m) { m.makeVertexNormals(); }},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        zj_IndexFaceSet mesh;
+        mesh.buildBlock(2, 2, 2);
+        mesh.updateFaceNormals();
+        ASSERT_TRUE(mesh.getVertexNormalArray().empty());
+        ASSERT_TRUE(c.move(mesh));
+        c.request(mesh);
+        expectSameNormals(mesh, fresh);
+    }
+}
+
+TEST(ZjIndexFaceSetNormals, FirstVertexNormalsOfATexturedFaceSetFollowItsMove) {
+    zj_IndexFaceSet fresh;
+    buildFreshMovedBlock(fresh);
+    zj_IFSTexture texture(nullptr);
+    zj_IndexFaceSet* mesh = texture.getIndexFaceSet();
+    mesh->buildBlock(2, 2, 2);
+    texture.getDuplicateLists().assign(8, {});  // every vertex movable, none with copies
+    mesh->updateFaceNormals();
+    ASSERT_TRUE(texture.moveVertex(0, kMovedCorner, 0));
+    texture.smoothSeamNormals();  // brings the vertex normals up to date first
+    expectSameNormals(*mesh, fresh);
+}
+
+TEST(ZjIndexFaceSetNormals, FirstVertexNormalsRecomputeOnlyTheFacesAroundTheMove) {
+    zj_IndexFaceSet fresh;
+    buildFreshMovedBlock(fresh);
+    zj_IndexFaceSet mesh;
+    mesh.buildBlock(2, 2, 2);
+    mesh.updateFaceNormals();
+    // The -z face (1) does not touch vertex 0: the mark shows whether it is computed again.
+    ASSERT_TRUE(mesh.setFaceNormal(1, kSentinel, 0));
+    ASSERT_TRUE(mesh.moveVertex(0, kMovedCorner, 0));
+    mesh.updateVertexNormals();
+    EXPECT_TRUE(isSentinel(mesh.getFaceNormal(1, 0)));
+    for (int f : {0, 2, 4}) {
+        SCOPED_TRACE(f);
+        const zj_Vector n = fresh.getFaceNormal(f, 0);
+        expectVector(mesh.getFaceNormal(f, 0), n.x, n.y, n.z);
+    }
+    const zj_Vector n = fresh.getVertexNormal(0, 0);
+    expectVector(mesh.getVertexNormal(0, 0), n.x, n.y, n.z);
 }
