@@ -349,6 +349,13 @@ void zj_D3DXAnimation::attachMotion(const zj_BVHMotion* motion) {
     }
 }
 
+void zj_D3DXAnimation::swapContents(zj_D3DXAnimation& other) {
+    skinWeights.swap(other.skinWeights);
+    frames.swap(other.frames);
+    tracks.swap(other.tracks);
+    vertexWeights.swap(other.vertexWeights);
+}
+
 zj_D3DXFrame* zj_D3DXAnimation::getFrame(int i) const {
     return i >= 0 && i < int(frames.size()) ? frames[size_t(i)].get() : nullptr;
 }

@@ -42,8 +42,10 @@ private:
 // makeFrames, bindWholeMesh for a mesh without SkinWeights, and buildWeightTable. A BVH
 // motion can replace the tracks (attachMotion); its times are then milliseconds.
 //
-// Loads accumulate: a second file's frames, records and tracks are added to the first's, and
-// names match first-found. Derives from the parser base only for its tokenizer.
+// The block readers add to what the controller holds; the face sets' .x loads therefore read
+// into a fresh controller and take its contents over only when the read succeeds, so a face
+// set's controller holds the records of the last file read and nothing of an earlier one.
+// Names match first-found. Derives from the parser base only for its tokenizer.
 class zj_D3DXAnimation : public zj_ParserBase {
 public:
     zj_D3DXAnimation();
@@ -91,6 +93,10 @@ public:
     // (k + 1) x step milliseconds for frame k, and gives each to the first frame of its name.
     // Null changes nothing.
     void attachMotion(const zj_BVHMotion* motion);
+
+    // Exchanges the frames, skin weights, tracks and weight table with `other`; the tree
+    // pointers stay. The records keep their addresses, so the links between them hold.
+    void swapContents(zj_D3DXAnimation& other);
 
     // Read access.
     int getFrameCount() const { return int(frames.size()); }

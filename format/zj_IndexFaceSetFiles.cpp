@@ -69,11 +69,16 @@ bool zj_IndexFaceSet::loadMQOData(const char* text, const std::string& objectNam
 }
 
 bool zj_IndexFaceSet::loadD3DX(const std::string& fileName, const std::string& meshName, int buildFlag) {
+    // The file's frames, weights and tracks are read into a controller of their own and
+    // replace this one's only when the whole read succeeds: a second file does not add to the
+    // first, and a failed read leaves the mesh and its animation as they were.
+    zj_D3DXAnimation fileAnimation;
     auto reader = readerFor<zj_D3DXParser>(this);
-    reader->setAnimation(animation.get());
+    reader->setAnimation(&fileAnimation);
     const bool ok = reader->readD3DXFile(fileName, meshName, -1, buildFlag);
     // The controller may look at the reader's block tree only during the read.
-    animation->setTree(nullptr);
+    fileAnimation.setTree(nullptr);
+    if (ok) animation->swapContents(fileAnimation);
     setAnimationTime(-1.0);
     return ok;
 }

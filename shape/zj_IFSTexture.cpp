@@ -108,11 +108,17 @@ bool zj_IFSTexture::loadMQOData(const char* text, const std::string& objectName,
 }
 
 bool zj_IFSTexture::loadD3DX(const std::string& fileName, const std::string& meshName, int materialIndex) {
+    // As for a plain face set: the file's skin data goes to a controller of its own, which
+    // replaces the face set's only when the whole read succeeds.
+    zj_D3DXAnimation fileAnimation;
     auto reader = std::make_unique<zj_D3DXParser>();
     reader->setIFSTexture(this);
+    reader->setAnimation(&fileAnimation);
     const bool ok = reader->readD3DXFile(fileName, meshName, materialIndex, 1);
-    // The controller may look at the reader's block tree only during the read.
+    // The controllers may look at the reader's block tree only during the read.
     faceSet->getAnimation()->setTree(nullptr);
+    fileAnimation.setTree(nullptr);
+    if (ok) faceSet->getAnimation()->swapContents(fileAnimation);
     faceSet->setAnimationTime(-1.0);
     return ok;
 }

@@ -75,8 +75,9 @@ public:
                  bool separateMode);
     bool loadMQOData(const char* text, const std::string& objectName, int materialFilter, bool separateMode);
     // DirectX .x text: the mesh's faces of material `materialIndex` (every face when it is
-    // negative) with a coordinate per corner; skin data to the face set's controller. The
-    // face set is posed once at time -1 whatever the result.
+    // negative) with a coordinate per corner; the file's skin data replaces that of the face
+    // set's controller when the read succeeds. The face set is posed once at time -1 whatever
+    // the result.
     bool loadD3DX(const std::string& fileName, const std::string& meshName, int materialIndex);
 
 private:

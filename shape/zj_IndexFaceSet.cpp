@@ -15,8 +15,8 @@ zj_IndexFaceSet::zj_IndexFaceSet() : zj_ParserData(ZJ_SHAPE) {
 zj_IndexFaceSet::~zj_IndexFaceSet() { animation.reset(); }
 
 void zj_IndexFaceSet::setAnimationTime(double t) {
-    // The rest pose is taken again only when the vertex count changed (a new mesh was
-    // built), so hand edits between two poses do not become the new rest pose.
+    // The rest pose is taken at the first pose after a build (which empties it), so hand
+    // edits between two poses of one mesh do not become the new rest pose.
     if (restPositions.size() != positions.size()) restPositions = positions;
     animation->setAnimationTime(t);
     for (int i = 0; i < int(restPositions.size()); ++i)
@@ -65,6 +65,8 @@ bool zj_IndexFaceSet::initData(int faces, int corners, int vertices) {
     vertexNormals.clear();
     faceNormals.clear();
     faceIndices.assign(size_t(faces) * corners, 0);
+    // A rest pose belongs to the mesh it was taken from; the next pose takes the new one's.
+    restPositions.clear();
     edges.clear();
     vertexFaceStart.clear();
     vertexFaces.clear();

@@ -110,9 +110,10 @@ public:
     bool loadMQOData(const char* text, const std::string& objectName, int buildFlag, bool separateMode,
                      bool materialMode);
     // DirectX .x text: the first Mesh block (or the first inside a block named `meshName`)
-    // with every material; its frames, skin weights and tracks go to this face set's skin
-    // controller. The mesh is then posed once at time -1 (the frames' static pose), whatever
-    // the result.
+    // with every material; its frames, skin weights and tracks replace those of this face
+    // set's skin controller when the read succeeds (a failed read keeps the mesh and the
+    // controller as they were). The mesh is then posed once at time -1 (the frames' static
+    // pose), whatever the result.
     bool loadD3DX(const std::string& fileName, const std::string& meshName, int buildFlag);
     bool saveVRML(const std::string& fileName, const std::vector<double>* keyTimes,
                   const std::vector<zj_Vector>* keyPositions, const zj_Material* material,
@@ -178,7 +179,7 @@ public:
     // The owned skin controller, filled by the .x reader.
     zj_D3DXAnimation* getAnimation() const { return animation.get(); }
     // Poses the mesh at time t from the rest pose: the positions as they stand at the first
-    // call, taken again only when the vertex count has changed since. Every vertex is moved
+    // call after a build, kept for every later call on that mesh. Every vertex is moved
     // (so the normals follow on the next update); a vertex without weights keeps its rest
     // position.
     void setAnimationTime(double t);
@@ -238,7 +239,8 @@ protected:
     zj_MatAdmin palette;
 
     std::vector<zj_FloatVector> positions;
-    // The pose skinning starts from; empty until the first setAnimationTime.
+    // The pose skinning starts from; emptied by every build and taken again by the next
+    // setAnimationTime.
     std::vector<zj_FloatVector> restPositions;
     std::vector<zj_FloatVector> vertexNormals;
     std::vector<zj_FloatVector> faceNormals;

@@ -1,5 +1,7 @@
 #include "format/zj_D3DXParser.h"
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -495,15 +497,204 @@ TEST(ZjD3DXParser, NestingBeyondAThousandBlocksIsRefused) {
     EXPECT_FALSE(readInto(beyond, dir.write("deeper.x", deep + meshBlock("Cube"))));
 }
 
-TEST(ZjD3DXParser, SecondLoadAddsToTheController) {
+namespace {
+
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", v);
+    return text;
+}
+
+// A frame "Root" holding the frame `bone` (translated by (0, 2, 0)) and the mesh "Body": a
+// fan of triangles (0, i, i + 1) over `vertices`, a texture coordinate per vertex, and every
+// vertex weighted 1.0 on the bone. An animation set slides the bone from the origin at
+// tick 0 to `slide` at tick 100.
+std::string riggedFile(const std::vector<zj_Vector>& vertices, const std::string& bone,
+                       const zj_Vector& slide) {
+    const size_t n = vertices.size();
+    auto listEnd = [&](size_t i) { return i + 1 < n ? ",\n" : ";\n"; };
+    std::string text = kHeader + "Frame Root {\n  FrameTransformMatrix {\n    " + kIdentity + "  }\n" +
+                       "  Frame " + bone +
+                       " {\n    FrameTransformMatrix {\n"
+                       "      1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,2.0,0.0,1.0;;\n"
+                       "    }\n  }\n"
+                       "  Mesh Body {\n    " +
+                       std::to_string(n) + ";\n";
+    for (size_t i = 0; i < n; ++i)
+        text += "    " + number(vertices[i].x) + ";" + number(vertices[i].y) + ";" + number(vertices[i].z) +
+                ";" + (i + 1 < n ? ",\n" : ";\n");
+    text += "    " + std::to_string(n - 2) + ";\n";
+    for (size_t i = 1; i + 1 < n; ++i)
+        text +=
+            "    3;0," + std::to_string(i) + "," + std::to_string(i + 1) + ";" + (i + 2 < n ? ",\n" : ";\n");
+    text += "    MeshTextureCoords {\n      " + std::to_string(n) + ";\n";
+    for (size_t i = 0; i < n; ++i) text += "      " + number(0.1 * double(i)) + ";0.500;" + listEnd(i);
+    text += "    }\n    SkinWeights {\n      \"" + bone + "\";\n      " + std::to_string(n) + ";\n";
+    for (size_t i = 0; i < n; ++i) text += "      " + std::to_string(i) + listEnd(i);
+    for (size_t i = 0; i < n; ++i) text += std::string("      1.0") + listEnd(i);
+    text += std::string("      ") + kIdentity + "    }\n  }\n}\n";
+    text += "AnimationSet Slide {\n  Animation {\n    { " + bone +
+            " }\n"
+            "    AnimationKey {\n      0;\n      1;\n      0;4;1.0,0.0,0.0,0.0;;;\n    }\n"
+            "    AnimationKey {\n      1;\n      1;\n      0;3;1.0,1.0,1.0;;;\n    }\n"
+            "    AnimationKey {\n      2;\n      2;\n      0;3;0.0,0.0,0.0;;,\n      100;3;" +
+            number(slide.x) + "," + number(slide.y) + "," + number(slide.z) + ";;;\n    }\n  }\n}\n";
+    return text;
+}
+
+// The first file read in the tests below, and two files read after it: one of the same
+// vertex count at other positions with another bone, and one of another vertex count whose
+// bone bears the first file's bone name.
+std::string firstRig() {
+    return riggedFile({zj_Vector(0, 0, 0), zj_Vector(1, 0, 0), zj_Vector(1, 1, 0), zj_Vector(0, 1, 0)},
+                      "Bone", zj_Vector(10, 0, 0));
+}
+std::string sameCountRig() {
+    return riggedFile({zj_Vector(0, 0, 1), zj_Vector(2, 0, 1), zj_Vector(2, 2, 1), zj_Vector(0, 2, 1)}, "Arm",
+                      zj_Vector(0, 0, 5));
+}
+std::string otherCountRig() {
+    return riggedFile(
+        {zj_Vector(0, 0, 0), zj_Vector(3, 0, 0), zj_Vector(3, 3, 0), zj_Vector(1, 4, 0), zj_Vector(0, 3, 0)},
+        "Bone", zj_Vector(0, 4, 0));
+}
+
+// A plain or a textured face set, loaded and posed through its own entries.
+class XShape {
+public:
+    virtual ~XShape() = default;
+    virtual bool load(const std::string& path) = 0;
+    virtual void pose(double t) = 0;
+    virtual zj_IndexFaceSet& mesh() = 0;
+};
+
+class PlainXShape : public XShape {
+public:
+    bool load(const std::string& path) override { return faceSet.loadD3DX(path, "", 1); }
+    void pose(double t) override { faceSet.setAnimationTime(t); }
+    zj_IndexFaceSet& mesh() override { return faceSet; }
+
+private:
+    zj_IndexFaceSet faceSet;
+};
+
+class TexturedXShape : public XShape {
+public:
+    bool load(const std::string& path) override { return texture.loadD3DX(path, "", -1); }
+    void pose(double t) override { texture.setAnimationTime(t); }
+    zj_IndexFaceSet& mesh() override { return *texture.getIndexFaceSet(); }
+
+private:
+    zj_Image image{64, 64};
+    zj_IFSTexture texture{&image};
+};
+
+struct ShapeKind {
+    const char* name;
+    std::unique_ptr<XShape> (*make)();
+};
+const ShapeKind kShapeKinds[] = {
+    {"face set", [] { return std::unique_ptr<XShape>(new PlainXShape); }},
+    {"textured face set", [] { return std::unique_ptr<XShape>(new TexturedXShape); }},
+};
+
+// The same mesh, the same skin data and the same poses: straight after the read (the static
+// pose) and at ticks before, inside and after the slide.
+void expectSameShape(XShape& shape, XShape& expected) {
+    zj_IndexFaceSet& a = shape.mesh();
+    zj_IndexFaceSet& b = expected.mesh();
+    ASSERT_EQ(a.getVertexCount(), b.getVertexCount());
+    ASSERT_EQ(a.getFaceCount(), b.getFaceCount());
+    const zj_D3DXAnimation& animA = *a.getAnimation();
+    const zj_D3DXAnimation& animB = *b.getAnimation();
+    ASSERT_EQ(animA.getFrameCount(), animB.getFrameCount());
+    for (int i = 0; i < animA.getFrameCount(); ++i)
+        EXPECT_EQ(animA.getFrame(i)->getName(), animB.getFrame(i)->getName());
+    EXPECT_EQ(animA.getSkinWeightCount(), animB.getSkinWeightCount());
+    ASSERT_EQ(animA.getTrackCount(), animB.getTrackCount());
+    for (int i = 0; i < animA.getTrackCount(); ++i)
+        EXPECT_EQ(animA.getTrack(i)->getName(), animB.getTrack(i)->getName());
+    ASSERT_EQ(animA.getWeightedVertexCount(), animB.getWeightedVertexCount());
+    for (int v = 0; v < animA.getWeightedVertexCount(); ++v)
+        EXPECT_EQ(animA.getVertexWeights(v).size(), animB.getVertexWeights(v).size()) << v;
+
+    auto expectSamePositions = [&] {
+        for (int v = 0; v < a.getVertexCount(); ++v) {
+            SCOPED_TRACE(v);
+            expectNear(a.getVertex(v), b.getVertex(v));
+        }
+    };
+    expectSamePositions();
+    for (double t : {-1.0, 0.0, 50.0, 100.0}) {
+        SCOPED_TRACE(t);
+        shape.pose(t);
+        expected.pose(t);
+        expectSamePositions();
+    }
+}
+
+}  // namespace
+
+TEST(ZjD3DXParser, SecondReadReplacesTheFirstFilesRestPoseAndSkinData) {
+    struct Case {
+        const char* name;
+        std::string second;
+    };
+    const Case kCases[] = {
+        {"same vertex count, other positions and bone", sameCountRig()},
+        {"other vertex count, same bone name", otherCountRig()},
+        {"the same file again", firstRig()},
+    };
     zj_TestFolder dir;
-    zj_IndexFaceSet fs;
-    const std::string path = dir.write("s.x", skinnedFile());
-    ASSERT_TRUE(fs.loadD3DX(path, "", 1));
-    ASSERT_TRUE(fs.loadD3DX(path, "", 1));
-    EXPECT_EQ(fs.getAnimation()->getFrameCount(), 4);
-    EXPECT_EQ(fs.getAnimation()->getTrackCount(), 2);
-    EXPECT_EQ(fs.getAnimation()->getSkinWeightCount(), 2);
+    const std::string first = dir.write("first.x", firstRig());
+    for (const ShapeKind& kind : kShapeKinds) {
+        SCOPED_TRACE(kind.name);
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(c.name);
+            const std::string second = dir.write("second.x", c.second);
+            const std::unique_ptr<XShape> shape = kind.make();
+            ASSERT_TRUE(shape->load(first));
+            shape->pose(50);  // poses of the first mesh leave nothing behind either
+            ASSERT_TRUE(shape->load(second));
+            const std::unique_ptr<XShape> only = kind.make();
+            ASSERT_TRUE(only->load(second));
+            expectSameShape(*shape, *only);
+        }
+    }
+}
+
+TEST(ZjD3DXParser, FailedSecondReadKeepsTheFirstFilesMeshAndSkinData) {
+    struct Case {
+        const char* name;
+        std::string second;  // empty: no such file
+    };
+    const std::string badKey =
+        "AnimationSet Broken {\n  Animation {\n    { Arm }\n    AnimationKey {\n      4;\n      1;\n"
+        "      0;16;" +
+        std::string(kIdentity) + "    }\n  }\n}\n";
+    const Case kCases[] = {
+        {"missing file", ""},
+        {"binary header", zjtest::replaced(sameCountRig(), "0302txt", "0302bin")},
+        {"matrix keys after the skin weights and tracks were read", sameCountRig() + badKey},
+        {"build refused after the frames were made",
+         zjtest::replaced(sameCountRig(), "3;0,1,2;", "3;0,1,9;")},
+    };
+    zj_TestFolder dir;
+    const std::string first = dir.write("first.x", firstRig());
+    for (const ShapeKind& kind : kShapeKinds) {
+        SCOPED_TRACE(kind.name);
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(c.name);
+            const std::string second =
+                c.second.empty() ? dir.path("missing.x") : dir.write("second.x", c.second);
+            const std::unique_ptr<XShape> shape = kind.make();
+            ASSERT_TRUE(shape->load(first));
+            EXPECT_FALSE(shape->load(second));
+            const std::unique_ptr<XShape> only = kind.make();
+            ASSERT_TRUE(only->load(first));
+            expectSameShape(*shape, *only);
+        }
+    }
 }
 
 TEST(ZjD3DXParser, EveryTruncationReadsSafely) {

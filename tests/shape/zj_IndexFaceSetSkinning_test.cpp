@@ -123,18 +123,29 @@ TEST(ZjIndexFaceSetSkinning, SecondPoseStartsFromTheFirstRestPoseNotFromHandMove
     expectAt(fs, 2, zj_Vector(10, 0, 1));
 }
 
-TEST(ZjIndexFaceSetSkinning, RestPoseIsRetakenOnlyWhenTheVertexCountChanges) {
+TEST(ZjIndexFaceSetSkinning, RestPoseIsRetakenAfterEveryBuildAndKeptAcrossPosesOfOneMesh) {
     zj_IndexFaceSet fs;
     buildTriangle(fs);
     fs.setAnimationTime(0);  // no weights: the rest pose, taken now, is shown
     expectAt(fs, 0, zj_Vector(1, 0, 0));
+    // Repeated poses of one mesh keep that rest pose; a hand move does not become it.
+    fs.moveVertex(0, zj_Vector(4, 4, 4), 0);
+    fs.setAnimationTime(0);
+    expectAt(fs, 0, zj_Vector(1, 0, 0));
 
-    // A new mesh of the same size: the old rest pose stays in use.
+    // A refused build keeps the mesh and with it the rest pose.
     const std::vector<zj_Vector> moved = {zj_Vector(7, 0, 0), zj_Vector(0, 7, 0), zj_Vector(0, 0, 7)};
+    const std::vector<std::vector<int>> mixed = {{1, 2, 3}, {1, 2, 3, 1}};
+    ASSERT_FALSE(fs.buildFromLists(&moved, &mixed, nullptr, 1));
+    fs.moveVertex(0, zj_Vector(4, 4, 4), 0);
+    fs.setAnimationTime(0);
+    expectAt(fs, 0, zj_Vector(1, 0, 0));
+
+    // A new mesh of the same size: its own positions become the rest pose.
     const std::vector<std::vector<int>> tri = {{1, 2, 3}};
     ASSERT_TRUE(fs.buildFromLists(&moved, &tri, nullptr, 1));
     fs.setAnimationTime(0);
-    expectAt(fs, 0, zj_Vector(1, 0, 0));
+    expectAt(fs, 0, zj_Vector(7, 0, 0));
 
     // A mesh of another size: its own positions become the rest pose.
     const std::vector<zj_Vector> four = {zj_Vector(2, 0, 0), zj_Vector(0, 2, 0), zj_Vector(0, 0, 2),
