@@ -298,3 +298,40 @@ TEST(ZjD3DXConformance, EveryLineTruncationOfARealFileReadsSafely) {
     // Once the face list is complete, the open blocks at the end do not matter.
     EXPECT_GT(successes, 0);
 }
+
+TEST(ZjD3DXConformance, SecondFileReadIntoOneMeshPosesLikeThatFileAlone) {
+    SKIP_WITHOUT_MODELS();
+    struct Pair {
+        const char* first;
+        const char* second;
+    };
+    // Two cubes of 24 vertices, one skinned and one following its frame; then the animated
+    // cylinder after a cube and a cube after it.
+    const Pair kPairs[] = {
+        {"test_cube_text.x", "kwxport_test_cubewithvcolors.x"},
+        {"kwxport_test_cubewithvcolors.x", "test_cube_text.x"},
+        {"test_cube_text.x", "anim_test.x"},
+        {"anim_test.x", "test_cube_text.x"},
+    };
+    for (const Pair& p : kPairs) {
+        SCOPED_TRACE(std::string(p.first) + " then " + p.second);
+        zj_IndexFaceSet reused, alone;
+        ASSERT_TRUE(reused.loadD3DX(pathOf(p.first), "", 1));
+        ASSERT_TRUE(reused.loadD3DX(pathOf(p.second), "", 1));
+        ASSERT_TRUE(alone.loadD3DX(pathOf(p.second), "", 1));
+        ASSERT_EQ(reused.getVertexCount(), alone.getVertexCount());
+        EXPECT_EQ(reused.getAnimation()->getFrameCount(), alone.getAnimation()->getFrameCount());
+        EXPECT_EQ(reused.getAnimation()->getSkinWeightCount(), alone.getAnimation()->getSkinWeightCount());
+        EXPECT_EQ(reused.getAnimation()->getTrackCount(), alone.getAnimation()->getTrackCount());
+        EXPECT_EQ(pairCount(*reused.getAnimation()), pairCount(*alone.getAnimation()));
+        for (double t : {-1.0, 1.0, 12.0}) {
+            SCOPED_TRACE(t);
+            reused.setAnimationTime(t);
+            alone.setAnimationTime(t);
+            double worst = 0;
+            for (int i = 0; i < alone.getVertexCount(); ++i)
+                worst = std::max(worst, distance(reused.getVertex(i), alone.getVertex(i)));
+            EXPECT_LT(worst, 1e-6);
+        }
+    }
+}
