@@ -31,7 +31,10 @@ zj_Operation::zj_Operation(zj_DataBase* store) {
 zj_Operation::~zj_Operation() { history.Init(); }
 
 void zj_Operation::SetHistoryRecording(bool on) {
-    if (!on) history.Init();
+    if (!on) {
+        history.Init();
+        keptSettings.clear();
+    }
     historyRecording = on;
 }
 
@@ -66,6 +69,13 @@ void zj_Operation::record(zj_OperationCode opCode, std::initializer_list<int> in
     for (bool b : bools) history.PushBool(b);
     for (const zj_Vector& v : vecs) history.PushVec(v);
     history.Close();
+    // The new command dropped the redo tail and, with it, the settings kept for it.
+    const int intStart = history.GetCom().getIntStart();
+    switch (elementEffect(opCode)) {
+    case ElementEffect::removes: keptSettings.recorded(intStart, opCode, removedSettings); break;
+    case ElementEffect::makes: keptSettings.recorded(intStart, opCode, {}); break;
+    case ElementEffect::none: keptSettings.dropFrom(intStart); break;
+    }
 }
 
 void zj_Operation::linkNewEdge(zj_Edge* e, zj_Half* a, zj_Vertex* va, zj_Half* aPrev, zj_Half* aNext,
@@ -114,6 +124,7 @@ bool zj_Operation::DeleteVertex(zj_Vertex* v) {
     }
     const int id = v->getID();
     const zj_Vector position = v->getPosition();
+    keepRemoved(v);
     if (!zj_DrawCache::deleteVertex(v)) return false;
     record(ZJ_OP_DELETE_VERTEX, {id}, {}, {position});
     return true;
@@ -247,6 +258,7 @@ bool zj_Operation::DeleteEdge1(zj_Edge* e) {
     v1->setOneHalf(nullptr);
     v2->setOneHalf(nullptr);
     const int ids[3] = {e->getID(), l->getID(), r->getID()};
+    keepRemoved(e, l, r);
     if (!zj_DrawCache::deleteEdge(e) || !deleteHalf(l) || !deleteHalf(r)) {
         report("DeleteEdge1", 1, "DataBase Error.");
         return false;
@@ -274,6 +286,7 @@ bool zj_Operation::DeleteEdge2(zj_Half* a, zj_Half* oneInstead) {
     if (setOne) v1->setOneHalf(oneInstead ? oneInstead : hb);
     const int oneAfter = setOne ? v1->getOneHalf()->getID() : -1;
     const int ids[3] = {e->getID(), a->getID(), b->getID()};
+    keepRemoved(e, a, b);
     if (!zj_DrawCache::deleteEdge(e) || !deleteHalf(a) || !deleteHalf(b)) {
         report("DeleteEdge2", 1, "DataBase Error.");
         return false;
@@ -308,6 +321,7 @@ bool zj_Operation::DeleteEdge3(zj_Edge* e, zj_Half* oneInstead1, zj_Half* oneIns
     if (s2) v2->setOneHalf(oneInstead2 ? oneInstead2 : hb2);
     const int oneAfter2 = s2 ? v2->getOneHalf()->getID() : -1;
     const int ids[3] = {e->getID(), a->getID(), b->getID()};
+    keepRemoved(e, a, b);
     if (!zj_DrawCache::deleteEdge(e) || !deleteHalf(a) || !deleteHalf(b)) {
         report("DeleteEdge3", 1, "DataBase Error.");
         return false;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/zj_Vector.h"
+#include "solid/detail/zj_KeptSettings.h"
 #include "solid/zj_DrawCache.h"
 #include "solid/zj_History.h"
 
@@ -34,7 +35,11 @@ enum zj_OperationCode : int {
 // command whose arguments are element IDs, flags and positions, under the op code of the
 // same name.
 // ID arguments of -1 take a fresh ID; any other ID is revived, which is how undo and redo
-// bring elements back under their old IDs. Failures are reported under "zj_Operation".
+// bring elements back under their old IDs. Beside the history the layer keeps the own
+// settings (attributes, materials, sizes, curves, hide values, tags, tessellation switches)
+// of the elements that replay may bring back, so that they come back with them; a new
+// element that takes a freed ID starts as the store makes it. Failures are reported under
+// "zj_Operation".
 // Every operation refuses, without a report and before changing anything, an element that
 // is not a live element of this solid's own store (one of another store, or a deleted one),
 // whatever its ID.
@@ -49,7 +54,7 @@ public:
     zj_Operation(const zj_Operation&) = delete;
     zj_Operation& operator=(const zj_Operation&) = delete;
 
-    // Switching off forgets the whole history.
+    // Switching off forgets the whole history (and the settings kept for it).
     void SetHistoryRecording(bool on);
     bool GetHistoryRecording() const { return historyRecording; }
     // Marks the current command as the end of a user step.
@@ -140,9 +145,10 @@ public:
 
     // --- undo and redo ---
     // Runs the inverse of a recorded command (undo) or the command again (redo), finding
-    // elements by their recorded IDs. False when the replayed operation was refused (the
-    // solid was changed outside the history, or the op code is unknown); it then changed
-    // nothing.
+    // elements by their recorded IDs. Elements it brings back get the own settings they had
+    // when they went; those it removes leave theirs with the command. False when the
+    // replayed operation was refused (the solid was changed outside the history, or the op
+    // code is unknown); it then changed nothing.
     bool UndoCommand(const zj_HistoryCommand& command);
     bool RedoCommand(const zj_HistoryCommand& command);
     // Undoes back to the previous mark (the current command always); false when nothing
@@ -200,7 +206,26 @@ private:
     void record(zj_OperationCode opCode, std::initializer_list<int> ints,
                 std::initializer_list<bool> bools = {}, std::initializer_list<zj_Vector> vecs = {});
 
+    // What an op code's operation does to elements: makes them (its inverse removes them),
+    // removes them (its inverse makes them again), or neither.
+    enum class ElementEffect { none, makes, removes };
+    static ElementEffect elementEffect(int opCode);
+    // Called by each operation that removes elements, just before it deletes them (the
+    // store drops their attributes): their own settings, for the command that records or
+    // replays the removal.
+    template <class... Element>
+    void keepRemoved(const Element*... elements) {
+        removedSettings = {zj_detail::ownSettingsOf(*elements)...};
+    }
+    // Gives each element of `kept` that is live here its own settings back.
+    void giveBackSettings(const std::vector<zj_detail::OwnSettings>& kept);
+    // After a replay step of `command` succeeded: the elements it removed leave their
+    // settings in the command's entry, or those it brought back take them from there.
+    void settleSettings(const zj_HistoryCommand& command, bool inverse);
+
     zj_History history;
+    zj_detail::KeptSettings keptSettings;
+    std::vector<zj_detail::OwnSettings> removedSettings;
     bool historyRecording = false;
     bool tesselateAll = false;
 };

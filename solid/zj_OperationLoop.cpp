@@ -123,6 +123,7 @@ bool zj_Operation::deleteLoop(zj_Loop* loop) {
     h0->setParentLoop(nullptr);
     cleared.push_back(h0);
     const int id = loop->getID();
+    keepRemoved(loop);
     if (!zj_DrawCache::deleteLoop(loop)) {
         restore();
         report("deleteLoop", 3, "Delete Loop Error.");
@@ -270,6 +271,7 @@ bool zj_Operation::uniteLoop(zj_Edge* e, zj_Half* keepOne, zj_Half* oneInsteadA,
     const int ids[4] = {e->getID(), a->getID(), b->getID(), la->getID()};
     const int oneAfterA = fA ? idOrMinus(vA->getOneHalf()) : -1;
     const int oneAfterB = fB ? idOrMinus(vB->getOneHalf()) : -1;
+    keepRemoved(e, a, b, la);
     if (!zj_DrawCache::deleteEdge(e) || !deleteHalf(a) || !deleteHalf(b) || !zj_DrawCache::deleteLoop(la)) {
         report("uniteLoop", 3, "Delete Elements Error.");
         return false;
@@ -399,6 +401,7 @@ bool zj_Operation::uniteEdgeCore(zj_Vertex* v, zj_Half* oneInstead1, zj_Half* on
     h->setVertex(w);
     if (w->getOneHalf() == p) w->setOneHalf(h);
     const int ids[4] = {v->getID(), e2->getID(), p->getID(), mn->getID()};
+    keepRemoved(e2, p, mn, v);
     if (!zj_DrawCache::deleteEdge(e2) || !deleteHalf(p) || !deleteHalf(mn) ||
         !zj_DrawCache::deleteVertex(v)) {
         report("uniteEdge", 3, "Delete Elements Error.");

@@ -1,5 +1,8 @@
 // Undo and redo of recorded operations.
 
+#include <utility>
+#include <vector>
+
 #include "solid/zj_DataBase.h"
 #include "solid/zj_Operation.h"
 
@@ -129,11 +132,68 @@ struct zj_Operation::Replay {
         for (const Row& row : kRows) {
             if (row.code != command.getOpCode()) continue;
             const Args args{op.history, command};
-            return (inverse ? row.undo : row.redo)(op, args);
+            op.removedSettings.clear();
+            if (!(inverse ? row.undo : row.redo)(op, args)) return false;
+            op.settleSettings(command, inverse);
+            return true;
         }
         return false;
     }
 };
+
+zj_Operation::ElementEffect zj_Operation::elementEffect(int opCode) {
+    switch (opCode) {
+    case ZJ_OP_MAKE_VERTEX:
+    case ZJ_OP_MAKE_EDGE1:
+    case ZJ_OP_MAKE_EDGE2:
+    case ZJ_OP_MAKE_EDGE3:
+    case ZJ_OP_MAKE_LOOP:
+    case ZJ_OP_SEPARATE_LOOP:
+    case ZJ_OP_SEPARATE_EDGE: return ElementEffect::makes;
+    case ZJ_OP_DELETE_VERTEX:
+    case ZJ_OP_DELETE_EDGE1:
+    case ZJ_OP_DELETE_EDGE2:
+    case ZJ_OP_DELETE_EDGE3:
+    case ZJ_OP_DELETE_LOOP:
+    case ZJ_OP_UNITE_LOOP:
+    case ZJ_OP_UNITE_EDGE: return ElementEffect::removes;
+    default: return ElementEffect::none;
+    }
+}
+
+void zj_Operation::giveBackSettings(const std::vector<zj_detail::OwnSettings>& kept) {
+    for (const zj_detail::OwnSettings& s : kept) {
+        switch (s.kind) {
+        case ZJ_ELEMENT_VERTEX:
+            if (zj_Vertex* v = getVertex(s.id)) zj_detail::giveBack(*v, s);
+            break;
+        case ZJ_ELEMENT_HALF:
+            if (zj_Half* h = getHalf(s.id)) zj_detail::giveBack(*h, s);
+            break;
+        case ZJ_ELEMENT_EDGE:
+            if (zj_Edge* e = getEdge(s.id)) zj_detail::giveBack(*e, s);
+            break;
+        case ZJ_ELEMENT_LOOP:
+            if (zj_Loop* l = getLoop(s.id)) zj_detail::giveBack(*l, s);
+            break;
+        default: break;
+        }
+    }
+}
+
+// The removals fill removedSettings as they delete; a making leaves it empty.
+void zj_Operation::settleSettings(const zj_HistoryCommand& command, bool inverse) {
+    const ElementEffect effect = elementEffect(command.getOpCode());
+    if (effect == ElementEffect::none) return;
+    std::vector<zj_detail::OwnSettings>* kept = keptSettings.find(command.getIntStart(), command.getOpCode());
+    if (!kept) return;  // a command that is not one of this history's
+    if ((effect == ElementEffect::removes) != inverse) {
+        *kept = std::move(removedSettings);
+        removedSettings.clear();
+    } else {
+        giveBackSettings(*kept);
+    }
+}
 
 bool zj_Operation::UndoCommand(const zj_HistoryCommand& command) {
     return Replay::apply(*this, command, true);
