@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "ElementSettings.h"
 #include "core/zj_Vector.h"
 #include "solid/zj_DataBase.h"
 #include "solid/zj_Operation.h"
@@ -62,10 +63,17 @@ public:
     // half of some other chain, or from the loop's own one half; or onto a new loop from a
     // half that has a loop. Only the own one half may succeed, and changes nothing then.
     void mixInSetLoop() { setLoops = true; }
+    // From now on each successful recorded step gives about half of the elements it made
+    // settings of their own (element_settings::give), drawn from a generator seeded here, so
+    // that the steps stay those of the seed. Only new elements: settings are not recorded,
+    // so one given to an older element would stay through an undo of the steps before.
+    void mixInSettings(unsigned seed) { settingsRng = std::make_unique<std::mt19937>(seed); }
 
     // Runs one random operation, or the next planned one; true when it succeeded. `kind`
     // tells which one it was.
     bool step(Kind& kind) {
+        const element_settings::Live before =
+            settingsRng ? element_settings::live(*op.getDataBase()) : element_settings::Live{};
         bool ok;
         if (!plan.empty()) {
             kind = plan.front().first;
@@ -77,6 +85,10 @@ public:
         }
         ++tried[kind];
         if (ok) ++done[kind];
+        if (ok && settingsRng && recorded(kind))
+            element_settings::giveNew(*op.getDataBase(), before, [this] {
+                return (*settingsRng)() % 2 ? int((*settingsRng)() % 1000) + 1 : 0;
+            });
         return ok;
     }
 
@@ -272,5 +284,6 @@ private:
     const zj_Operation* foreign = nullptr;
     bool setLoops = false;
     std::mt19937 rng;
+    std::unique_ptr<std::mt19937> settingsRng;
     std::deque<std::pair<Kind, std::function<bool()>>> plan;
 };

@@ -1,14 +1,16 @@
 // Seeded random sequences of public Euler operations with recording on, SetLoop steps mixed
-// in. After every step the solid is sound; a refused step, and any SetLoop step (unrecorded),
-// changes nothing and records nothing; undo and redo between marks give back the stores seen
-// before, IDs included; undoing everything gives the empty store and redoing everything the
-// final one. A seed that fails here replays exactly.
+// in, and settings of their own given to new elements. After every step the solid is sound;
+// a refused step, and any SetLoop step (unrecorded), changes nothing and records nothing;
+// undo and redo between marks give back the stores seen before, IDs and element settings
+// included; undoing everything gives the empty store and redoing everything the final one.
+// A seed that fails here replays exactly.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ElementSettings.h"
 #include "OperationFixtures.h"
 #include "RandomEdits.h"
 #include "SolidSoundness.h"
@@ -20,11 +22,9 @@ struct Totals {
     long undos = 0, redos = 0;
 };
 
-std::unique_ptr<zj_DataBase> snapshot(const zj_DataBase& db) {
-    auto copy = std::make_unique<zj_DataBase>();
-    copy->CloneFrom(&db);
-    return copy;
-}
+using element_settings::StoreSnapshot;
+
+std::unique_ptr<StoreSnapshot> snapshot(const zj_DataBase& db) { return std::make_unique<StoreSnapshot>(db); }
 
 // Runs one sequence; returns "" or a description of the first fault. `setLoops` mixes
 // SetLoop steps in (RandomEdits::mixInSetLoop).
@@ -38,19 +38,25 @@ std::string runSequence(unsigned seed, int steps, Totals& totals, bool setLoops 
         RandomEdits::Kind kind;
         for (int i = 0; i < 30; ++i) grow.step(kind);
     }
-    const std::unique_ptr<zj_DataBase> otherBefore = snapshot(other.db);
+    const std::unique_ptr<StoreSnapshot> otherBefore = snapshot(other.db);
     OpSolid s;
     s.op.SetHistoryRecording(true);
     RandomEdits edits(s.op, seed);
     edits.mixInForeign(&other.op);
     if (setLoops) edits.mixInSetLoop();
+    edits.mixInSettings(seed ^ 0x5e77u);
     std::mt19937 side(seed ^ 0x5eedu);
     // states[k]: the store after k marked steps; `at` is the step now in effect.
-    std::vector<std::unique_ptr<zj_DataBase>> states;
+    std::vector<std::unique_ptr<StoreSnapshot>> states;
     states.push_back(snapshot(s.db));
     std::size_t at = 0;
     auto fault = [&](int step, const std::string& what) {
         return "step " + std::to_string(step) + ": " + what;
+    };
+    // "" when the store is the one of states[k], else the difference after `what`.
+    auto differs = [&](std::size_t k, const std::string& what) {
+        const std::string d = states[k]->differenceFrom(s.db);
+        return d.empty() ? d : what + " (" + d + ")";
     };
     for (int i = 0; i < steps; ++i) {
         const int choice = edits.planned() ? -1 : std::uniform_int_distribution<int>(0, 13)(side);
@@ -59,24 +65,24 @@ std::string runSequence(unsigned seed, int steps, Totals& totals, bool setLoops 
             if (!s.op.UndoToMark()) return fault(i, "undo refused");
             --at;
             ++totals.undos;
-            if (!s.db.Compare(states[at].get())) return fault(i, "undo did not restore the store");
+            if (std::string d = differs(at, "undo did not restore the store"); !d.empty()) return fault(i, d);
         } else if (choice == 1 && at + 1 < states.size()) {
             if (!s.op.RedoToMark()) return fault(i, "redo refused");
             ++at;
             ++totals.redos;
-            if (!s.db.Compare(states[at].get())) return fault(i, "redo did not repeat the step");
+            if (std::string d = differs(at, "redo did not repeat the step"); !d.empty()) return fault(i, d);
         } else {
             const int before = s.op.getHistory().GetComIndex();
             RandomEdits::Kind kind;
             const bool ok = edits.step(kind);
             const std::string what = RandomEdits::name(kind);
             if (!ok) {
-                if (!s.db.Compare(states[at].get()))
-                    return fault(i, "refused " + what + " changed the store");
+                if (std::string d = differs(at, "refused " + what + " changed the store"); !d.empty())
+                    return fault(i, d);
                 if (s.op.getHistory().GetComIndex() != before)
                     return fault(i, "refused " + what + " was recorded");
             } else if (!RandomEdits::recorded(kind)) {
-                if (!s.db.Compare(states[at].get())) return fault(i, what + " changed the store");
+                if (std::string d = differs(at, what + " changed the store"); !d.empty()) return fault(i, d);
                 if (s.op.getHistory().GetComIndex() != before) return fault(i, what + " was recorded");
             } else {
                 if (s.op.getHistory().GetComIndex() != before + 1)
@@ -94,18 +100,19 @@ std::string runSequence(unsigned seed, int steps, Totals& totals, bool setLoops 
         if (std::string bad = solid_soundness::check(s.db); !bad.empty()) return fault(i, "replay: " + bad);
     }
     // Nothing but this sequence could have touched the other solid.
-    if (!other.db.Compare(otherBefore.get())) return "the other solid was changed";
+    if (!otherBefore->matches(other.db)) return "the other solid was changed";
     if (std::string bad = solid_soundness::check(other.db); !bad.empty()) return "the other solid: " + bad;
     // Redo to the end, undo to the start, redo to the end again.
     while (at + 1 < states.size()) {
         if (!s.op.RedoToMark()) return "redo to the end refused";
-        if (!s.db.Compare(states[++at].get())) return "redo to the end differs";
+        if (std::string d = differs(++at, "redo to the end differs"); !d.empty()) return d;
     }
     while (at > 0) {
         if (!s.op.UndoToMark()) return "undo to the start refused at " + std::to_string(at);
         --at;
         if (std::string bad = solid_soundness::check(s.db); !bad.empty()) return "undo to the start: " + bad;
-        if (!s.db.Compare(states[at].get())) return "undo to the start differs at " + std::to_string(at);
+        if (std::string d = differs(at, "undo to the start differs at " + std::to_string(at)); !d.empty())
+            return d;
     }
     if (s.op.getVertexNum() != 0 || s.op.getHalfNum() != 0 || s.op.getEdgeNum() != 0 ||
         s.op.getLoopNum() != 0)
@@ -116,7 +123,8 @@ std::string runSequence(unsigned seed, int steps, Totals& totals, bool setLoops 
         if (std::string bad = solid_soundness::check(s.db); !bad.empty()) return "redo: " + bad;
     }
     if (at + 1 != states.size()) return "redo to the end stopped early";
-    if (!s.db.Compare(states.back().get())) return "redo to the end gives another store";
+    if (std::string d = differs(states.size() - 1, "redo to the end gives another store"); !d.empty())
+        return d;
     for (int k = 0; k < RandomEdits::kKindCount; ++k) {
         totals.tried[std::size_t(k)] += edits.tried[std::size_t(k)];
         totals.done[std::size_t(k)] += edits.done[std::size_t(k)];
