@@ -381,7 +381,7 @@ TEST_F(RecordedSquare, UniteLoopUndoGivesTheRemovedLoopItsHideTagAndTessellation
     }
 }
 
-// A solid with recording on for the settings cases; zj_Modify for the edge contraction.
+// The settings cases' solid: a zj_Modify, for the edge contraction and the vertex removal.
 struct ModifySolid {
     zj_DataBase db;
     zj_Modify m{&db};
@@ -437,7 +437,7 @@ TEST(ZjOperationReplay, UndoAndRedoGiveElementsTheirOwnSettingsBack) {
          [](zj_Modify& m) { return m.uniteLoop(m.getLastEdge()); }},
         {"deleteLoop", square(true), [](zj_Modify& m) { return m.deleteLoop(m.getLoop(1)); }},
         {"deleteEdge of a lone edge", lineAndVertex, [](zj_Modify& m) { return m.deleteEdge(m.getEdge(1)); }},
-        {"deleteEdge of an edge with a free end", square(false),
+        {"deleteEdge opening a square, then of the edge left with a free end", square(false),
          [](zj_Modify& m) { return m.deleteEdge(m.getEdge(4)) && m.deleteEdge(m.getEdge(3)); }},
         {"deleteEdge of an edge whose ends stay connected", square(false),
          [](zj_Modify& m) { return m.deleteEdge(m.getEdge(2)); }},
