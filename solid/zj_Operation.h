@@ -215,7 +215,8 @@ private:
     // replays the removal.
     template <class... Element>
     void keepRemoved(const Element*... elements) {
-        removedSettings = {zj_detail::ownSettingsOf(*elements)...};
+        removedSettings.clear();  // keeps its storage: replay removes elements at every step
+        (removedSettings.push_back(zj_detail::ownSettingsOf(*elements)), ...);
     }
     // Gives each element of `kept` that is live here its own settings back.
     void giveBackSettings(const std::vector<zj_detail::OwnSettings>& kept);

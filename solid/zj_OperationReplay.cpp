@@ -188,7 +188,7 @@ void zj_Operation::settleSettings(const zj_HistoryCommand& command, bool inverse
     std::vector<zj_detail::OwnSettings>* kept = keptSettings.find(command.getIntStart(), command.getOpCode());
     if (!kept) return;  // a command that is not one of this history's
     if ((effect == ElementEffect::removes) != inverse) {
-        *kept = std::move(removedSettings);
+        kept->swap(removedSettings);
         removedSettings.clear();
     } else {
         giveBackSettings(*kept);

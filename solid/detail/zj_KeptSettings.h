@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -102,10 +103,17 @@ public:
     void dropFrom(int intStart) { entries.erase(lowerBound(intStart), entries.end()); }
 
     // The entry of the command at `intStart` with that op code; null for any other command.
+    // Replay walks the history one command at a time, so the entry next to the one found
+    // last is tried before a search.
     std::vector<OwnSettings>* find(int intStart, int opCode) {
-        auto it = lowerBound(intStart);
-        if (it == entries.end() || it->intStart != intStart || it->opCode != opCode) return nullptr;
-        return &it->elements;
+        std::size_t at = entries.size();
+        for (std::size_t k : {last, last + 1, last - 1})  // last - 1 wraps at 0 and fails the bound
+            if (k < entries.size() && entries[k].intStart == intStart) at = k;
+        if (at == entries.size()) at = std::size_t(lowerBound(intStart) - entries.begin());
+        if (at == entries.size() || entries[at].intStart != intStart || entries[at].opCode != opCode)
+            return nullptr;
+        last = at;
+        return &entries[at].elements;
     }
 
 private:
@@ -120,6 +128,7 @@ private:
     }
 
     std::vector<Entry> entries;
+    std::size_t last = 0;  // where find found an entry last
 };
 
 }  // namespace zj_detail
