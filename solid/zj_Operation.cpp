@@ -143,7 +143,9 @@ bool zj_Operation::MoveVertex(zj_Vertex* v, const zj_Vector& position) {
 zj_Edge* zj_Operation::MakeEdge1(zj_Vertex* v1, zj_Vertex* v2, int edgeId, int halfIdA, int halfIdB) {
     if (!hasDataBase() || !v1 || !v2) return nullptr;
     if (!existVertex(v1) || !existVertex(v2)) return nullptr;
-    if (v1->getOneHalf() || v2->getOneHalf()) {
+    // An edge from a vertex to itself is refused here as by every other operation: its two
+    // halves would both start at v1 while the rotation around v1 reaches only one of them.
+    if (v1 == v2 || v1->getOneHalf() || v2->getOneHalf()) {
         report("MakeEdge1", 1, "Vertex Topology Error.");
         return nullptr;
     }
@@ -206,8 +208,9 @@ zj_Edge* zj_Operation::MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_
         report("MakeEdge3", 2, "Half Edge Null Pointer Error.");
         return nullptr;
     }
-    // The same corner twice would link both new halves into one gap.
-    if (!isCornerAt(ha1, hb1, v1) || !isCornerAt(ha2, hb2, v2) || ha1 == ha2) {
+    // Two corners at one vertex would make an edge from that vertex to itself, and the
+    // same corner twice (which is at one vertex too) would link both new halves into one gap.
+    if (!isCornerAt(ha1, hb1, v1) || !isCornerAt(ha2, hb2, v2) || v1 == v2) {
         report("MakeEdge3", 3, "Half Edge Topology Error.");
         return nullptr;
     }
@@ -219,8 +222,7 @@ zj_Edge* zj_Operation::MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_
     if (!e) return nullptr;
     // a crosses from the corner at v1 to the one at v2, b back.
     linkNewEdge(e, a, v1, ha1, hb2, b, v2, ha2, hb1);
-    // The one halves that a and b give way to again on undo, both taken before either is
-    // set: v1 and v2 may be one vertex.
+    // The one halves that a and b give way to again on undo.
     const int formerOne1 = setOne1 ? v1->getOneHalf()->getID() : -1;
     const int formerOne2 = setOne2 ? v2->getOneHalf()->getID() : -1;
     if (setOne1) v1->setOneHalf(a);

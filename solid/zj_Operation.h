@@ -74,12 +74,14 @@ public:
     // Only isolated vertices ("Vertex Connection Error." otherwise).
     bool DeleteVertex(zj_Vertex* v);
     bool MoveVertex(zj_Vertex* v, const zj_Vector& position);
-    // An edge between two isolated vertices.
+    // An edge between two isolated vertices; one vertex given twice is refused ("Vertex
+    // Topology Error."), as no operation makes an edge from a vertex to itself.
     zj_Edge* MakeEdge1(zj_Vertex* v1, zj_Vertex* v2, int edgeId = -1, int halfIdA = -1, int halfIdB = -1);
     // A new edge from the corner (ha, hb) at v1 of a loopless chain to the isolated v2.
     zj_Edge* MakeEdge2(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha, zj_Half* hb, bool aLeft, bool setOne,
                        int edgeId = -1, int halfIdA = -1, int halfIdB = -1);
-    // A new edge between corners (ha1, hb1) at v1 and (ha2, hb2) at v2 of loopless chains.
+    // A new edge between corners (ha1, hb1) at v1 and (ha2, hb2) at v2 of loopless chains;
+    // two corners at one vertex are refused ("Half Edge Topology Error.").
     zj_Edge* MakeEdge3(zj_Vertex* v1, zj_Vertex* v2, zj_Half* ha1, zj_Half* hb1, zj_Half* ha2, zj_Half* hb2,
                        bool setOne1, bool setOne2, int edgeId = -1, int halfIdA = -1, int halfIdB = -1);
     // MakeEdge2 and MakeEdge3 record, after the five IDs, the ID of the one half that each
@@ -117,8 +119,9 @@ public:
     zj_Loop* MakeLoop(zj_Half* h0, int loopId = -1);
     zj_Loop* makeLoop(zj_Half* h0) { return MakeLoop(h0, -1); }
     bool deleteLoop(zj_Loop* loop);
-    // Splits the loop of ha and hb by a new edge from where ha ends to where hb starts; the
-    // old loop keeps the chain of the new right half, a new loop takes the other.
+    // Splits the loop of ha and hb by a new edge from where ha ends to where hb starts, which
+    // must be two vertices ("Illegal Connection Error." otherwise); the old loop keeps the
+    // chain of the new right half, a new loop takes the other.
     zj_Edge* separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, zj_Half* oldOne, bool setA, bool setB,
                           int edgeId = -1, int halfIdA = -1, int halfIdB = -1, int loopId = -1);
     zj_Edge* separateLoop(zj_Half* ha, zj_Half* hb) {
@@ -137,8 +140,9 @@ public:
                             const zj_Vector* position, int vertexId = -1, int edgeId = -1, int halfIdA = -1,
                             int halfIdB = -1);
     zj_Vertex* separateEdge(zj_Edge* e) { return separateEdge(e, false, false, false, false, nullptr); }
-    // Removes a vertex with exactly two edges between loops of more than three halves
-    // ("Polygon Size Error." at a wire, a border or a triangle).
+    // Removes a vertex with exactly two edges, to two different vertices ("Connect Edge
+    // Number Error." otherwise), between loops of more than three halves ("Polygon Size
+    // Error." at a wire, a border or a triangle).
     bool uniteEdge(zj_Vertex* v);
     // Reverses every loop by moving it onto the opposite halves; its own inverse.
     void ReverseAllLoops();
@@ -176,7 +180,10 @@ private:
     // wire or at a border, as the inverse of a split must be. Replay uses it.
     // A loop whose one half goes with the removed edge takes `oneInstead1` (the kept half's
     // loop) or `oneInstead2` (its mate's) when given: a live half of that loop not removed.
+    // It refuses, as uniteEdge does, two edges that lead to one vertex.
     bool uniteEdgeCore(zj_Vertex* v, zj_Half* oneInstead1 = nullptr, zj_Half* oneInstead2 = nullptr);
+    // Whether v has two edges and both lead to one vertex (a two-edge cycle through v).
+    bool edgesMeetAgain(zj_Vertex* v) const;
     // Whether `instead` may become v's one half in place of a half of the edge e that goes:
     // none (the operation picks one), or a live half that starts at v and is not of e.
     bool validOneInstead(const zj_Half* instead, const zj_Vertex* v, const zj_Edge* e) const {

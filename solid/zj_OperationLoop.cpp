@@ -167,7 +167,10 @@ zj_Edge* zj_Operation::separateLoop(zj_Half* ha, zj_Half* hb, zj_Half* newOne, z
     }
     zj_Half* na = ha->getNextHalf();
     zj_Half* pb = hb->getPrevHalf();
-    if (!na || !pb) {
+    // Where ha ends must differ from where hb starts, as it does not when ha.next = hb: a
+    // loop that passes one vertex twice would otherwise be cut by an edge from that vertex
+    // to itself.
+    if (!na || !pb || na->getVertex() == hb->getVertex()) {
         report("separateLoop", 2, "Illegal Connection Error.");
         return nullptr;
     }
@@ -349,7 +352,9 @@ zj_Vertex* zj_Operation::separateEdge(zj_Edge* e, bool leftFirst, bool newLeft, 
 
 bool zj_Operation::uniteEdge(zj_Vertex* v) {
     if (!hasDataBase() || !v || !existVertex(v)) return false;
-    if (getEdgeCountOnVertex(v) != 2) {
+    // The two edges must lead to two vertices: those of a two-edge cycle would be joined
+    // into one edge from their common far end to itself.
+    if (getEdgeCountOnVertex(v) != 2 || edgesMeetAgain(v)) {
         report("uniteEdge", 1, "Connect Edge Number Error.");
         return false;
     }
@@ -363,6 +368,11 @@ bool zj_Operation::uniteEdge(zj_Vertex* v) {
     return uniteEdgeCore(v);
 }
 
+bool zj_Operation::edgesMeetAgain(zj_Vertex* v) const {
+    const std::vector<zj_Vertex*> ends = getAllNeighborVertices(v);
+    return ends.size() == 2 && ends[0] == ends[1];
+}
+
 bool zj_Operation::uniteEdgeCore(zj_Vertex* v, zj_Half* oneInstead1, zj_Half* oneInstead2) {
     if (!hasDataBase() || !v || !existVertex(v) || getEdgeCountOnVertex(v) != 2) return false;
     zj_Half* h = v->getOneHalf();
@@ -374,7 +384,8 @@ bool zj_Operation::uniteEdgeCore(zj_Vertex* v, zj_Half* oneInstead1, zj_Half* on
     zj_Half* mnn = mn ? mn->getNextHalf() : nullptr;
     zj_Half* pp = p ? p->getPrevHalf() : nullptr;
     zj_Vertex* w = p ? p->getVertex() : nullptr;
-    if (!e1 || !e2 || e1 == e2 || !mnn || !pp || !w || mn->getMate() != p) return false;
+    if (!e1 || !e2 || e1 == e2 || !mnn || !pp || !w || mn->getMate() != p || m->getVertex() == w)
+        return false;
     zj_Loop* l1 = h->getParentLoop();
     zj_Loop* l2 = m->getParentLoop();
     // A loop's one half in place of p or mn: a live half of that loop that stays.

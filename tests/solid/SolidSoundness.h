@@ -7,7 +7,8 @@
 // - h.next.prev = h and h.prev.next = h; h.next starts where h ends (at its mate's vertex);
 // - the halves of one chain share one loop (or none), and no loop holds both halves of an
 //   edge;
-// - every edge has two distinct live halves that name it as parent edge;
+// - every edge has two distinct live halves that name it as parent edge, and its two ends
+//   are two vertices (no edge runs from a vertex to itself);
 // - a vertex's one half starts at it, a vertex with halves has a one half, and the rotation
 //   from it visits every half that starts at the vertex;
 // - a loop's one half names it, and its chain closes within the store's half count and
@@ -71,6 +72,8 @@ inline std::string check(const zj_DataBase& db) {
         if (!db.ExistHalf(l) || !db.ExistHalf(r)) return "edge " + id(e) + ": half not live here";
         if (l->getParentEdge() != e || r->getParentEdge() != e)
             return "edge " + id(e) + ": a half names another edge";
+        if (l->getVertex() == r->getVertex())
+            return "edge " + id(e) + " runs from vertex " + id(l->getVertex()) + " to itself";
     }
     if (edges != db.GetEdgeNum()) return "iterated edges disagree with the edge count";
     if (halfCount != 2 * edges) return "half count is not twice the edge count";
