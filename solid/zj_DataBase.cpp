@@ -1,5 +1,7 @@
 #include "solid/zj_DataBase.h"
 
+#include <vector>
+
 #include "core/zj_ErrorLog.h"
 
 namespace {
@@ -37,6 +39,31 @@ bool checkTable(const zj_detail::ElementTable<T>& table, int id, const char* met
     if (T* e = table.get(id)) return e->Check();
     zj_reportError("zj_DataBase", method, 1, message);
     return false;
+}
+
+// Every live half starts at a live vertex of this store, and that vertex has a one half.
+// The element checks cannot see this: a vertex without one half looks isolated to its own
+// check, and could be deleted while halves still start at it. Each vertex is reported once.
+bool checkHalfStarts(const zj_detail::ElementTable<zj_Half>& halves,
+                     const zj_detail::ElementTable<zj_Vertex>& vertices) {
+    bool ok = true;
+    std::vector<bool> reported(vertices.size(), false);
+    for (const zj_Half* h = halves.next(nullptr); h; h = halves.next(h)) {
+        const zj_Vertex* v = h->getVertex();
+        if (!v) continue;
+        if (!vertices.exist(v)) {
+            zj_reportError("zj_DataBase", "AllCheck", 1,
+                           zj_formatString("Half[%d] ... Vertex[%d] ERROR", h->getID(), v->getID()));
+            ok = false;
+        } else if (!v->getOneHalf()) {
+            ok = false;
+            if (reported[std::size_t(v->getID() - 1)]) continue;
+            reported[std::size_t(v->getID() - 1)] = true;
+            zj_reportError("zj_DataBase", "AllCheck", 2,
+                           zj_formatString("Vertex[%d] ... Half[%d] ERROR", v->getID(), h->getID()));
+        }
+    }
+    return ok;
 }
 
 template <class T>
@@ -181,5 +208,6 @@ bool zj_DataBase::AllCheck() const {
     bool h = HCheck(-1);
     bool e = ECheck(-1);
     bool l = LCheck(-1);
-    return v && h && e && l;
+    bool starts = checkHalfStarts(halves, vertices);
+    return v && h && e && l && starts;
 }

@@ -87,7 +87,9 @@ public:
     // Vertices, halves, edges, loops, stopping at the first difference.
     bool Compare(const zj_DataBase* other) const;
     void AllPrint() const;
-    // All four checks run; true only when all pass.
+    // All four checks run, then a check across kinds: every live half starts at a live
+    // vertex of this store that has a one half ("zj_DataBase", "AllCheck", code 1 for a
+    // vertex not live here, code 2 for one without one half). True only when all pass.
     bool AllCheck() const;
 
     // Table length of a kind (live and deleted slots).

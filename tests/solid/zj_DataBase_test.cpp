@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SolidSoundness.h"
 #include "tests/core/LogCapture.h"
 
 namespace {
@@ -257,6 +258,49 @@ TEST(ZjDataBase, DumpsAndChecksReportUnknownIds) {
     std::string text = log.take();
     EXPECT_NE(text.find("zj_Vertex::Check"), std::string::npos);
     EXPECT_NE(text.find("zj_Half::Check"), std::string::npos);
+}
+
+// A vertex that lost its one half while a half still starts at it passes its own check
+// (it looks isolated) and could then be deleted under that half. The store's check looks
+// across the kinds and finds both states.
+TEST(ZjDataBase, AllCheckFindsHalvesAtAVertexWithoutOneHalf) {
+    zj_DataBase db;
+    LoneEdge le(db);
+    ASSERT_TRUE(db.AllCheck());
+    LogCapture log;
+    le.v1->setOneHalf(nullptr);
+    EXPECT_TRUE(db.VCheck(-1));
+    EXPECT_FALSE(db.AllCheck());
+    EXPECT_EQ(log.take(), LogCapture::report("zj_DataBase", "AllCheck", 2, "Vertex[1] ... Half[1] ERROR"));
+    EXPECT_EQ(solid_soundness::check(db), "vertex 1 has halves but no one half");
+    // Both halves at one vertex without one half: reported once. The tests' check names
+    // the edge from a vertex to itself first.
+    le.b->setVertex(le.v1);
+    le.v2->setOneHalf(nullptr);
+    EXPECT_FALSE(db.AllCheck());
+    EXPECT_EQ(log.take(), LogCapture::report("zj_DataBase", "AllCheck", 2, "Vertex[1] ... Half[1] ERROR"));
+    EXPECT_EQ(solid_soundness::check(db), "edge 1 runs from vertex 1 to itself");
+    le.b->setVertex(le.v2);
+    le.v2->setOneHalf(le.b);
+
+    // The vertex deleted under its half.
+    ASSERT_TRUE(db.RemoveVertex(1));
+    EXPECT_FALSE(db.AllCheck());
+    EXPECT_EQ(log.take(), LogCapture::report("zj_DataBase", "AllCheck", 1, "Half[1] ... Vertex[-1] ERROR"));
+    EXPECT_EQ(solid_soundness::check(db), "half 1: vertex -1 not live here");
+    // A vertex of another store, whose ID is live here too.
+    zj_DataBase other;
+    LoneEdge foreign(other);
+    ASSERT_NE(db.GetNewVertex(), nullptr);  // vertex 1 again, with no halves
+    le.a->setVertex(foreign.v2);
+    EXPECT_FALSE(db.AllCheck());
+    EXPECT_EQ(log.take(), LogCapture::report("zj_DataBase", "AllCheck", 1, "Half[1] ... Vertex[2] ERROR"));
+    // Mended: the half starts at vertex 1 again, which names it.
+    le.a->setVertex(le.v1);
+    le.v1->setOneHalf(le.a);
+    EXPECT_TRUE(db.AllCheck());
+    EXPECT_EQ(solid_soundness::check(db), "");
+    EXPECT_EQ(log.take(), "");
 }
 
 TEST(ZjDataBase, AllClearStartsIdsAgain) {
