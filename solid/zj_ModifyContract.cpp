@@ -95,8 +95,8 @@ bool zj_Modify::ContractEdge(zj_Edge* e, const zj_Vector& position, bool keepRig
 
     // Everything the removal of d will need is tested before the first change, so that a
     // refused contraction leaves the solid as it was: every half at d bounds a loop (d is
-    // not on a border), every loop at d other than e's two has three halves or more, and
-    // d's other neighbours keep three edges.
+    // not on a border), every loop at d other than e's two has three halves or more, d's
+    // other neighbours keep three edges, and e is the only edge between k and d.
     for (zj_Half* h : getVertexHalves(d)) {
         zj_Half* m = h->getMate();
         if (!h->getParentLoop() || !m || !m->getParentLoop()) return false;
@@ -105,6 +105,8 @@ bool zj_Modify::ContractEdge(zj_Edge* e, const zj_Vector& position, bool keepRig
             return false;
     }
     if (!canRemoveVertexInLoop(d, k)) return false;
+    // A second edge between k and d would be re-made from k to k by the fan below.
+    if (getEdgesBetween(k, d).size() != 1) return false;
 
     if (!uniteLoop(e)) return false;
     const std::vector<zj_Vertex*> around = getAllNeighborVertices(d);

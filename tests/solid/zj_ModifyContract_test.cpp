@@ -300,6 +300,74 @@ TEST(ZjModifyContract, HoleThatNoLoopCanCloseIsReportedAndUndoesExactly) {
     EXPECT_EQ(log.take(), "");
 }
 
+// A closed solid in which vertices 1 and 2 are joined by two edges. It is built with a
+// vertex 3 on the way from 1 to 2 that has only the edges 1-3 and 3-2, between two quads,
+// and that vertex is then joined out. The two edges cut the solid into two halves, each
+// with three vertices of its own (4 to 6 and 7 to 9), so neither edge lies on a loop of two.
+void doubleEdgedPillow(Solid& s) {
+    zj_IFSetHandle handle(&s.db);
+    const std::vector<zj_Vector> p = {{-2, 0, 0},  {2, 0, 0},       {0, -3, 0},
+                                      {0, -1, 1},  {0.4, -0.3, 1},  {-0.6, -0.5, 1},
+                                      {0, -1, -1}, {0.4, -0.3, -1}, {-0.6, -0.5, -1}};
+    ASSERT_TRUE(handle.Build(p,
+                             {{1, 3, 2, 4},
+                              {5, 2, 1},
+                              {5, 4, 2},
+                              {5, 6, 4},
+                              {5, 1, 6},
+                              {4, 6, 1},
+                              {7, 2, 3, 1},
+                              {1, 2, 8},
+                              {2, 7, 8},
+                              {7, 9, 8},
+                              {9, 1, 8},
+                              {1, 9, 7}},
+                             true));
+    s.m.makeDrawLists();
+    ASSERT_TRUE(s.m.uniteEdge(s.m.getVertex(3)));
+    ASSERT_EQ(s.m.getEdgesBetween(s.m.getVertex(1), s.m.getVertex(2)).size(), 2u);
+    ASSERT_EQ(solid_soundness::check(s.db), "");
+}
+
+// Contracting one of two edges between the same vertices would turn the other one into an
+// edge from the kept vertex to itself: refused before anything changes.
+TEST(ZjModifyContract, EdgeDoubledByAnotherIsRefusedWithoutChange) {
+    Solid probe;
+    doubleEdgedPillow(probe);
+    const std::vector<zj_Edge*> pair = probe.m.getEdgesBetween(probe.m.getVertex(1), probe.m.getVertex(2));
+    int contractableAlone = 0;
+    for (zj_Edge* twin : pair) {
+        for (bool keepRight : {true, false}) {
+            SCOPED_TRACE(std::to_string(twin->getID()) + (keepRight ? " right" : " left"));
+            Solid s;
+            doubleEdgedPillow(s);
+            zj_Edge* e = s.m.getEdge(twin->getID());
+            // Each passes the test of its two faces: only the other edge stands in the way.
+            contractableAlone += s.m.isContractableEdge(e);
+            zj_DataBase before;
+            before.CloneFrom(&s.db);
+            s.m.SetHistoryRecording(true);
+            LogCapture log;
+            EXPECT_FALSE(s.m.ContractEdge(e, keepRight));
+            EXPECT_EQ(log.take(), "");
+            EXPECT_TRUE(s.db.Compare(&before));
+            EXPECT_EQ(s.m.getHistory().getCommandCount(), 0);
+            EXPECT_EQ(solid_soundness::check(s.db), "");
+        }
+    }
+    EXPECT_EQ(contractableAlone, 4);
+    // The pillow's other edges still contract, and every result is sound.
+    int contracted = 0;
+    for (int id : edgeIDs(probe.m)) {
+        Solid s;
+        doubleEdgedPillow(s);
+        if (!s.m.ContractEdge(s.m.getEdge(id), true)) continue;
+        ++contracted;
+        EXPECT_EQ(solid_soundness::check(s.db), "") << id;
+    }
+    EXPECT_GT(contracted, 0);
+}
+
 TEST(ZjModifyContract, RemovingThePoleLeavesOneQuadrilateral) {
     Solid s;
     s.m.makeSphere(1, 1.0);
