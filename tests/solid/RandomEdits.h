@@ -19,6 +19,7 @@
 #include "core/zj_Vector.h"
 #include "solid/zj_DataBase.h"
 #include "solid/zj_Operation.h"
+#include "tests/solid/LensSolid.h"
 
 class RandomEdits {
 public:
@@ -37,7 +38,8 @@ public:
         kSeparateEdge,
         kUniteEdge,
         kReverseAllLoops,
-        kSetLoop,  // only when mixed in, see mixInSetLoop
+        kSetLoop,     // only when mixed in, see mixInSetLoop
+        kEdgeToSelf,  // only when mixed in, see mixInEdgesToSelf
         kKindCount
     };
 
@@ -46,13 +48,29 @@ public:
             "makeVertex",        "deleteVertex",           "moveVertex", "makeEdge (lone)",
             "makeEdge (corner)", "makeEdge (two corners)", "deleteEdge", "makeLoop",
             "deleteLoop",        "separateLoop",           "uniteLoop",  "separateEdge",
-            "uniteEdge",         "ReverseAllLoops",        "SetLoop"};
+            "uniteEdge",         "ReverseAllLoops",        "SetLoop",    "edge to itself"};
         return kNames[k];
     }
 
-    // Whether a successful step of this kind is recorded. SetLoop is not: the driver only
-    // asks it for what must be refused or leaves the store as it was.
-    static bool recorded(Kind k) { return k != kSetLoop; }
+    // Whether a successful step of this kind is recorded. SetLoop and the edge-to-itself
+    // steps are not: the driver only asks them for what must be refused or leaves the store
+    // as it was.
+    static bool recorded(Kind k) { return k != kSetLoop && k != kEdgeToSelf; }
+
+    // The routes by which an edge-to-itself step tries to join a vertex to itself.
+    enum Route {
+        kSelfEdgeOfIsolatedVertex,
+        kCornersAtOneVertex,
+        kCutAtOneVertex,
+        kJoinOfTwoEdgeCycle,
+        kRouteCount
+    };
+    static const char* name(Route r) {
+        static const char* const kNames[kRouteCount] = {
+            "makeEdge (v, v) of an isolated vertex", "makeEdge between two corners at one vertex",
+            "separateLoop between two corners at one vertex", "uniteEdge at the middle of a two-edge cycle"};
+        return kNames[r];
+    }
 
     RandomEdits(zj_Operation& op, unsigned seed) : op(op), rng(seed) {}
 
@@ -68,6 +86,11 @@ public:
     // that the steps stay those of the seed. Only new elements: settings are not recorded,
     // so one given to an older element would stay through an undo of the steps before.
     void mixInSettings(unsigned seed) { settingsRng = std::make_unique<std::mt19937>(seed); }
+    // From now on one step in twelve tries to make an edge from a vertex to itself by one of
+    // the routes, with arguments found in the solid; when it holds no two-edge cycle for the
+    // join, a lens (LensSolid.h) is planned, whose steps end with tries of the other routes
+    // on it. Every such step must be refused.
+    void mixInEdgesToSelf() { edgesToSelf = true; }
 
     // Runs one random operation, or the next planned one; true when it succeeded. `kind`
     // tells which one it was.
@@ -80,7 +103,10 @@ public:
             ok = plan.front().second();
             plan.pop_front();
         } else {
-            kind = setLoops && uniform(12) == 0 ? kSetLoop : pickKind();
+            if (edgesToSelf && uniform(12) == 0)
+                kind = kEdgeToSelf;
+            else
+                kind = setLoops && uniform(12) == 0 ? kSetLoop : pickKind();
             ok = run(kind);
         }
         ++tried[kind];
@@ -133,12 +159,16 @@ public:
     // Per kind: how often it was run, and how often it succeeded.
     std::array<long, kKindCount> tried{};
     std::array<long, kKindCount> done{};
+    // Per route: how often an edge-to-itself step reached the operation with arguments that
+    // would make such an edge (live elements of this solid, one vertex at both ends).
+    std::array<long, kRouteCount> routesTried{};
 
 private:
     Kind pickKind() {
         // Weights: building steps are more frequent, so the solids grow loops to work on.
-        // SetLoop is drawn apart, so that the mix without it stays as it was.
-        static const int kWeights[kKindCount] = {12, 2, 3, 6, 18, 16, 3, 12, 2, 12, 8, 8, 8, 1, 0};
+        // SetLoop and the edges to itself are drawn apart, so that the mix without them stays
+        // as it was.
+        static const int kWeights[kKindCount] = {12, 2, 3, 6, 18, 16, 3, 12, 2, 12, 8, 8, 8, 1, 0, 0};
         int total = 0;
         for (int w : kWeights) total += w;
         int r = uniform(total);
@@ -275,14 +305,111 @@ private:
                 [l](zj_Half* h) { return h->getParentLoop() != l; });
             return h0 && h0->getParentLoop() != l && op.SetLoop(h0, false, l) != nullptr;
         }
+        case kEdgeToSelf: return edgeToSelf();
         case kKindCount: break;
         }
         return false;
     }
 
+    // One edge-to-itself try by a random route.
+    bool edgeToSelf() {
+        switch (uniform(4)) {
+        case 0: return selfEdgeOf(isolatedVertex());
+        case 1: {
+            zj_Half* hb1 = looplessHalf();
+            if (!hb1) return false;
+            // Another loopless half around the same vertex, else the same corner twice.
+            zj_Half* hb2 = hb1;
+            long limit = op.getHalfNum();
+            for (zj_Half* q = next(hb1); q && q != hb1 && --limit > 0; q = next(q))
+                if (!q->getParentLoop()) {
+                    hb2 = q;
+                    if (uniform(2)) break;
+                }
+            return cornersAtOneVertex(hb1, hb2);
+        }
+        case 2: {
+            zj_Loop* l = loop();
+            if (!l || !l->getOneHalf()) return false;
+            // Two halves of the loop, the first ending where the second starts, not in a row.
+            std::vector<zj_Half*> hs;
+            long limit = op.getHalfNum();
+            zj_Half* h = l->getOneHalf();
+            do {
+                hs.push_back(h);
+                h = h->getNextHalf();
+            } while (h && h != l->getOneHalf() && --limit > 0);
+            const std::size_t from = std::size_t(uniform(int(hs.size())));
+            for (std::size_t i = 0; i < hs.size(); ++i) {
+                zj_Half* ha = hs[(from + i) % hs.size()];
+                for (zj_Half* hb : hs)
+                    if (ha->getNextHalf() && ha->getNextHalf() != hb &&
+                        ha->getNextHalf()->getVertex() == hb->getVertex())
+                        return cutAtOneVertex(ha, hb);
+            }
+            return false;
+        }
+        default: {
+            for (zj_Vertex* v = op.getNextVertex(nullptr); v; v = op.getNextVertex(v))
+                if (meetsItselfAgain(v)) return joinOfTwoEdgeCycle(v);
+            if (!planned()) planLens();
+            return false;
+        }
+        }
+    }
+
+    // The next half around the vertex where h starts; null on a broken rotation.
+    static zj_Half* next(zj_Half* h) { return h->getMate() ? h->getMate()->getNextHalf() : nullptr; }
+    // Whether v has two edges, both to one vertex.
+    bool meetsItselfAgain(zj_Vertex* v) const {
+        const std::vector<zj_Vertex*> ends = op.getAllNeighborVertices(v);
+        return ends.size() == 2 && ends[0] == ends[1];
+    }
+    bool selfEdgeOf(zj_Vertex* v) {
+        if (v && op.existVertex(v) && !v->getOneHalf()) ++routesTried[kSelfEdgeOfIsolatedVertex];
+        return op.makeEdge(v, v) != nullptr;
+    }
+    bool cornersAtOneVertex(zj_Half* hb1, zj_Half* hb2) {
+        if (op.existHalf(hb1) && op.existHalf(hb2) && hb1 != hb2 && hb1->getVertex() == hb2->getVertex() &&
+            !hb1->getParentLoop() && !hb2->getParentLoop())
+            ++routesTried[kCornersAtOneVertex];
+        zj_Vertex* v = hb1->getVertex();
+        return op.makeEdge(v, v, hb1->getPrevHalf(), hb1, hb2->getPrevHalf(), hb2) != nullptr;
+    }
+    bool cutAtOneVertex(zj_Half* ha, zj_Half* hb) {
+        if (op.existHalf(ha) && op.existHalf(hb) && ha->getParentLoop() &&
+            ha->getParentLoop() == hb->getParentLoop())
+            ++routesTried[kCutAtOneVertex];
+        return op.separateLoop(ha, hb) != nullptr;
+    }
+    bool joinOfTwoEdgeCycle(zj_Vertex* v) {
+        ++routesTried[kJoinOfTwoEdgeCycle];
+        return op.uniteEdge(v);
+    }
+
+    // Plans the lens, with a try of two corners at v before its loops are made and a cut at
+    // v and the join at w after.
+    void planLens() {
+        auto lens = std::make_shared<LensSolid>();
+        static const Kind kAs[] = {kMakeVertex, kMakeLoneEdge, kMakeEdgeFromCorner, kMakeEdgeBetweenCorners,
+                                   kMakeLoop};
+        for (const LensSolid::Step& s : LensSolid::edgeSteps(op, lens, position()))
+            plan.emplace_back(kAs[s.first], s.second);
+        plan.emplace_back(kEdgeToSelf, [this, lens] {
+            return lens->built() && cornersAtOneVertex(lens->vbIn(), lens->vwIn());
+        });
+        for (const LensSolid::Step& s : LensSolid::loopSteps(op, lens))
+            plan.emplace_back(kAs[s.first], s.second);
+        plan.emplace_back(kEdgeToSelf, [this, lens] {
+            return lens->built() && cutAtOneVertex(lens->wvIn(), lens->vwIn());
+        });
+        plan.emplace_back(kEdgeToSelf, [this, lens] { return lens->built() && joinOfTwoEdgeCycle(lens->w); });
+    }
+
     zj_Operation& op;
     const zj_Operation* foreign = nullptr;
     bool setLoops = false;
+    bool edgesToSelf = false;
     std::mt19937 rng;
     std::unique_ptr<std::mt19937> settingsRng;
     std::deque<std::pair<Kind, std::function<bool()>>> plan;

@@ -19,6 +19,7 @@ namespace {
 
 struct Totals {
     std::array<long, RandomEdits::kKindCount> tried{}, done{};
+    std::array<long, RandomEdits::kRouteCount> routesTried{};
     long undos = 0, redos = 0;
 };
 
@@ -27,8 +28,10 @@ using element_settings::StoreSnapshot;
 std::unique_ptr<StoreSnapshot> snapshot(const zj_DataBase& db) { return std::make_unique<StoreSnapshot>(db); }
 
 // Runs one sequence; returns "" or a description of the first fault. `setLoops` mixes
-// SetLoop steps in (RandomEdits::mixInSetLoop).
-std::string runSequence(unsigned seed, int steps, Totals& totals, bool setLoops = false) {
+// SetLoop steps in (RandomEdits::mixInSetLoop), `edgesToSelf` tries of edges from a vertex
+// to itself (RandomEdits::mixInEdgesToSelf).
+std::string runSequence(unsigned seed, int steps, Totals& totals, bool setLoops = false,
+                        bool edgesToSelf = false) {
     // A second solid grown by the same mix; its elements are offered to the first one now
     // and then, and must be refused there and left alone.
     OpSolid other;
@@ -45,6 +48,7 @@ std::string runSequence(unsigned seed, int steps, Totals& totals, bool setLoops 
     edits.mixInForeign(&other.op);
     if (setLoops) edits.mixInSetLoop();
     edits.mixInSettings(seed ^ 0x5e77u);
+    if (edgesToSelf) edits.mixInEdgesToSelf();
     std::mt19937 side(seed ^ 0x5eedu);
     // states[k]: the store after k marked steps; `at` is the step now in effect.
     std::vector<std::unique_ptr<StoreSnapshot>> states;
@@ -129,6 +133,8 @@ std::string runSequence(unsigned seed, int steps, Totals& totals, bool setLoops 
         totals.tried[std::size_t(k)] += edits.tried[std::size_t(k)];
         totals.done[std::size_t(k)] += edits.done[std::size_t(k)];
     }
+    for (int r = 0; r < RandomEdits::kRouteCount; ++r)
+        totals.routesTried[std::size_t(r)] += edits.routesTried[std::size_t(r)];
     return "";
 }
 
@@ -150,6 +156,7 @@ TEST_P(ZjRandomEdits, SoundAfterEveryStepAndUndoRedoRoundTrips) {
     }
     // The mix reaches every operation, successful and refused, and the replays.
     for (int k = 0; k < RandomEdits::kKindCount; ++k) {
+        if (k == RandomEdits::kEdgeToSelf) continue;  // not mixed in here, see below
         SCOPED_TRACE(RandomEdits::name(RandomEdits::Kind(k)));
         EXPECT_GE(totals.done[std::size_t(k)], 20);
         if (k != RandomEdits::kReverseAllLoops && k != RandomEdits::kMakeVertex) {
@@ -161,6 +168,30 @@ TEST_P(ZjRandomEdits, SoundAfterEveryStepAndUndoRedoRoundTrips) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SeedBlocks, ZjRandomEdits, ::testing::Values(0u, 1u, 2u, 3u));
+
+// With tries of edges from a vertex to itself mixed in as well, on seeds of their own so
+// that the sequences above stay as they were: every route is reached with arguments that
+// would make such an edge, each try is refused and leaves the solid as it was, and the
+// sequences stay sound with exact undo and redo.
+TEST(ZjRandomEdits, EdgesFromAVertexToItselfAreRefused) {
+    Totals totals;
+    int failures = 0;
+    for (unsigned seed = 10001; seed <= 10500 && failures < 5; ++seed) {
+        const std::string fault = runSequence(seed, 60, totals, true, true);
+        if (!fault.empty()) {
+            ++failures;
+            ADD_FAILURE() << "seed " << seed << ", " << fault;
+        }
+    }
+    EXPECT_GT(totals.tried[RandomEdits::kEdgeToSelf], 500);
+    EXPECT_EQ(totals.done[RandomEdits::kEdgeToSelf], 0);
+    for (int r = 0; r < RandomEdits::kRouteCount; ++r) {
+        SCOPED_TRACE(RandomEdits::name(RandomEdits::Route(r)));
+        EXPECT_GE(totals.routesTried[std::size_t(r)], 50);
+    }
+    // The planned lenses are built and joined to the rest.
+    EXPECT_GE(totals.done[RandomEdits::kMakeEdgeBetweenCorners], 200);
+}
 
 // Seeds that found faults, kept by name: each failed at the step given before its mend.
 struct Regression {
