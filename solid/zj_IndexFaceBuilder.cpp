@@ -93,6 +93,13 @@ bool zj_IFSetHandle::DefineNewEH(int a, int b, EdgeMap& edges, std::vector<zj_Ha
         zj_reportError("zj_IFSetHandle", "DefineNewEH", 1, "No Exist Vertex Error.");
         return false;
     }
+    // A face that names one corner twice in a row would give an edge from that vertex to
+    // itself, which the Euler operations cannot take apart again.
+    if (a == b) {
+        zj_reportError("zj_IFSetHandle", "DefineNewEH", 3,
+                       zj_formatString("Same Vertex Error. VID ... %d", a));
+        return false;
+    }
     if (shareEdges) {
         if (zj_Edge* e = FindEdge(a, b, edges)) {
             faceHalves.push_back(e->getLeftHalf());
@@ -143,7 +150,7 @@ zj_Edge* zj_IFSetHandle::CreateEdge(int a, int b, EdgeMap& edges) {
     va->setOneHalf(r);
     vb->setOneHalf(l);
     edges.insert(a, e);
-    if (b != a) edges.insert(b, e);
+    edges.insert(b, e);
     return e;
 }
 

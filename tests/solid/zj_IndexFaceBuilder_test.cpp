@@ -109,6 +109,17 @@ TEST_F(BuilderTest, FailuresEmptyTheStoreAndReport) {
         {{{1, 2, 3, 4}, {1, 2, 6, 5}},
          true,
          LogCapture::report("zj_IFSetHandle", "SearchUndefLoop", 1, "Half Edge Count Error.")},
+        // A corner named twice in a row: a side from a vertex to itself, even where the
+        // faces would otherwise close.
+        {{{1, 1, 2, 3}, {3, 2, 1, 1}},
+         true,
+         LogCapture::report("zj_IFSetHandle", "DefineNewEH", 3, "Same Vertex Error. VID ... 1")},
+        {{{1, 2, 3}, {1, 2, 2, 3}},
+         false,
+         LogCapture::report("zj_IFSetHandle", "DefineNewEH", 3, "Same Vertex Error. VID ... 2")},
+        {{{4}},
+         false,
+         LogCapture::report("zj_IFSetHandle", "DefineNewEH", 3, "Same Vertex Error. VID ... 4")},
     };
     for (const Case& c : cases) {
         db.AllClear();
