@@ -68,6 +68,15 @@ RGB at(GLTestView& view, double x, double y) {
     return view.pixel(p.x, p.y);
 }
 
+// The triangle's edge that runs along y = 0, or null.
+zj_Edge* edgeOnYZero(TestSolid& solid) {
+    for (zj_Edge* e = solid.getNextEdge(nullptr); e; e = solid.getNextEdge(e))
+        if (e->getLeftHalf()->getVertex()->getPosition().y == 0 &&
+            e->getRightHalf()->getVertex()->getPosition().y == 0)
+            return e;
+    return nullptr;
+}
+
 // An arc over the segment from (-20, 0) to (20, 0) of the plane z = 0, 15 high at its middle.
 class Arc : public zj_Curve {
 public:
@@ -293,12 +302,7 @@ TEST(ZjSolidLineRoute, EdgesStraightOrCurvedByColourAndPickName) {
     s.model.setLineWidth(3);
     s.model.setLineColor(0, 1, 0);
     view.view->setScene(&s.scene);
-    zj_Edge* top = nullptr;
-    for (zj_Edge* e = s.solid.getNextEdge(nullptr); e; e = s.solid.getNextEdge(e)) {
-        const zj_Vector a = e->getLeftHalf()->getVertex()->getPosition();
-        const zj_Vector b = e->getRightHalf()->getVertex()->getPosition();
-        if (a.y == 0 && b.y == 0) top = e;
-    }
+    zj_Edge* top = edgeOnYZero(s.solid);
     ASSERT_NE(top, nullptr);
 
     for (int type : {6, 7, 8, 13, 44}) {
@@ -356,12 +360,7 @@ TEST(ZjSolidLineRoute, ACurvedEdgeIsDrawnUpToItsEndVertex) {
     s.solid.addPaletteMaterial(ambient(1, 0, 0));
     s.solid.addPaletteMaterial(ambient(0, 0, 1));  // palette mode 2
     view.view->setScene(&s.scene);
-    zj_Edge* top = nullptr;
-    for (zj_Edge* e = s.solid.getNextEdge(nullptr); e; e = s.solid.getNextEdge(e)) {
-        const zj_Vector a = e->getLeftHalf()->getVertex()->getPosition();
-        const zj_Vector b = e->getRightHalf()->getVertex()->getPosition();
-        if (a.y == 0 && b.y == 0) top = e;
-    }
+    zj_Edge* top = edgeOnYZero(s.solid);
     ASSERT_NE(top, nullptr);
     top->material().setMaterialID(1);
 
